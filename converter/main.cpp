@@ -1,0 +1,129 @@
+// The converter run: banner, options, the age pass, the conversion pass, the closing line.
+#include <cstdint>
+
+#include "point_file.h"
+#include "profile.h"
+#include "recordio/recordio.h"
+
+namespace {
+
+using recordio::close;
+using recordio::FixedField;
+using recordio::Format;
+using recordio::list_io;
+using recordio::open;
+using recordio::read;
+using recordio::read_or_end;
+using recordio::Status;
+using recordio::write;
+using converter::profile;
+
+const Format a17("(A17)");
+const Format sample_format("(F6.3,1X,A24)");
+
+void write_banner() {
+    static constexpr std::string_view stars = "**************************************************";
+    static constexpr std::string_view frame = "*                                                *";
+    write(6, list_io, stars);
+    write(6, list_io, frame);
+    write(6, list_io, profile.title);
+    write(6, list_io, "*      Preparing gridded data for Voxler         *");
+    write(6, list_io, frame);
+    write(6, list_io, profile.credit);
+    write(6, list_io, profile.version);
+    write(6, list_io, frame);
+    write(6, list_io, profile.species);
+    write(6, list_io, "*       With normalization of frequency          *");
+    write(6, list_io, frame);
+    write(6, list_io, stars);
+}
+
+std::int32_t ask_scaling() {
+    for (;;) {
+        write(6, list_io, ". . .With scaling of X,Y,Z axes ?. . .");
+        write(6, list_io, "Choose an option (1, 2 or 3)");
+        write(6, list_io, "1=with scaling X,Y,Z AND with normalization F");
+        write(6, list_io, "2=without scaling X,Y,Z but with normalization F");
+        write(6, list_io, "3=without scaling X,Y,Z AND without normalization F");
+        std::int32_t ans = 0;
+        read(5, list_io, ans);
+        if (ans >= 1 && ans <= 3) return ans;
+        write(6, list_io, "The scaling option must be 1, 2 or 3");
+    }
+}
+
+std::int32_t ask_output() {
+    for (;;) {
+        write(6, list_io, " ");
+        write(6, list_io, ". . .Options for output. . .");
+        write(6, list_io, "Choose an option (1 or 2)");
+        write(6, list_io, "1=Separate file for each sample");
+        write(6, list_io, "2=All samples combined in one single file");
+        std::int32_t bans = 0;
+        read(5, list_io, bans);
+        if (bans == 1 || bans == 2) return bans;
+        write(6, list_io, "The output option must be 1 or 2");
+    }
+}
+
+// Under scaling option 1, Z is divided by zmax, which therefore must not be 0.
+float ask_zmax(std::int32_t ans) {
+    for (;;) {
+        write(6, list_io, ". . .Enter the maximum age common to all cores. . .");
+        float zmax = 0;
+        read(5, list_io, zmax);
+        if (ans != 1 || zmax != 0.0f) return zmax;
+        write(6, list_io, "The maximum age must not be 0 with option 1");
+    }
+}
+
+void cubestacker() {
+    static const Format max_age_format("('The maximum age is ',F6.3,' Ma')");
+    static const Format closing_format("('. . .',I3,' files treated. . .')");
+    FixedField<17> list;
+    FixedField<24> input;
+    FixedField<27> output;
+    converter::Options options;
+    options.tab = ",";
+
+    write_banner();
+    write(6, list_io, ". . .Enter the list with samples. . .");
+    write(6, list_io, "    (max 17 chars including the");
+    write(6, list_io, "          appendix .txt");
+    read(5, a17, list);
+    options.ans = ask_scaling();
+    options.bans = ask_output();
+
+    // The age pass: the largest age of the list is shown, nothing else uses it.
+    float age = 0;
+    float maxage = 0.0f;
+    open(13, list, Status::old_file);
+    while (read_or_end(13, sample_format, age, input)) {
+        if (age > maxage) maxage = age;
+    }
+    close(13);
+    write(6, max_age_format, maxage);
+    options.zmax = ask_zmax(options.ans);
+
+    if (options.bans == 2) {
+        output = converter::combined_name(options.ans);
+        open(16, output, Status::new_file);
+    }
+
+    // The conversion pass reads the list afresh from its first record.
+    converter::PointFileWriter points(profile);
+    std::int32_t p = 0;
+    open(14, list, Status::old_file);
+    while (read_or_end(14, sample_format, age, input)) {
+        ++p;
+        points.convert(age, input, options);
+    }
+    if (options.bans == 2) p = 1;  // the one combined file
+    write(6, closing_format, p);
+    recordio::pause("200");
+    recordio::stop();
+}
+
+}  // namespace
+
+int main() { return recordio::run_program(cubestacker); }

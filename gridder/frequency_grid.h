@@ -1,0 +1,44 @@
+// The frequency grid of one sample: counts of X,Y pairs in half-open classes from 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace gridder {
+
+class FrequencyGrid {
+public:
+    // The counts are set up zero-filled once for the run; the class labels depend only on the
+    // widths and counts, so they are set here once as well.
+    FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t ny);
+
+    // Sets every count to 0 before the next sample.
+    void clear();
+    // Adds the pair to the cell of its X class and Y class; a pair outside the grid
+    // (negative values included) is not counted.
+    void count(float x, float y);
+
+    // The class of a value among n classes of the width: class k (0-based) holds the values
+    // from k times the width (included) to k+1 times the width (excluded), both products formed
+    // exactly in double precision. Returns -1 outside the grid.
+    static std::int32_t class_of(float value, float width, std::int32_t n);
+
+    float dx() const { return dx_; }
+    float dy() const { return dy_; }
+    std::int32_t nx() const { return nx_; }
+    std::int32_t ny() const { return ny_; }
+    // The counts of Y class j (1-based) over the X classes 1 .. nx.
+    std::span<const std::int32_t> row(std::int32_t j) const;
+    // The upper limits of X class i and Y class j (1-based).
+    float labelx(std::int32_t i) const { return labelx_[static_cast<std::size_t>(i - 1)]; }
+    float labely(std::int32_t j) const { return labely_[static_cast<std::size_t>(j - 1)]; }
+
+private:
+    float dx_, dy_;
+    std::int32_t nx_, ny_;
+    std::vector<std::int32_t> freq_;  // Y class major: one Y class's counts are contiguous
+    std::vector<float> labelx_, labely_;
+};
+
+}  // namespace gridder

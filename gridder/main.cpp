@@ -1,0 +1,109 @@
+// xybinner: grids the X,Y measurements of every sample of a sample list into grid files.
+#include <cmath>
+#include <cstdint>
+
+#include "class_count.h"
+#include "frequency_grid.h"
+#include "grid_file.h"
+#include "recordio/recordio.h"
+
+namespace {
+
+using recordio::close;
+using recordio::FixedField;
+using recordio::Format;
+using recordio::list_io;
+using recordio::open;
+using recordio::read;
+using recordio::read_or_end;
+using recordio::Status;
+using recordio::write;
+
+const Format a20("(A20)");
+
+struct Grid {
+    float xmax = 0, ymax = 0, dx = 0, dy = 0;
+    std::int32_t nx = 0, ny = 0;
+};
+
+bool usable_width(float w) { return std::isfinite(w) && w > 0; }
+bool usable_count(std::optional<std::int32_t> n) { return n && *n >= 1 && *n <= gridder::max_classes; }
+
+// Asks for the limits and widths until they give a grid of 1 to 10000 classes each way.
+Grid ask_grid() {
+    Grid g;
+    for (;;) {
+        write(6, list_io, "Enter upper limit of X and Y (Xmax,Ymax)");
+        read(5, list_io, g.xmax, g.ymax);
+        write(6, list_io, "Enter intervals (DX,DY)");
+        read(5, list_io, g.dx, g.dy);
+        if (!usable_width(g.dx) || !usable_width(g.dy)) {
+            write(6, list_io, "DX and DY must be greater than 0");
+            continue;
+        }
+        const auto nx = gridder::class_count(g.xmax, g.dx);
+        const auto ny = gridder::class_count(g.ymax, g.dy);
+        if (!usable_count(nx) || !usable_count(ny)) {
+            write(6, list_io, "Xmax/DX and Ymax/DY must each give 1 to 10000 intervals");
+            continue;
+        }
+        g.nx = *nx;
+        g.ny = *ny;
+        return g;
+    }
+}
+
+void xybinner() {
+    FixedField<20> list, string, input;
+    FixedField<24> output;
+    FixedField<1> tab;
+    std::int32_t answer = 0;
+
+    write(6, list_io, ". . .Gridding X,Y data, version 2.2. . .");
+    write(6, list_io, "     Batch operation mode");
+    write(6, list_io, " ");
+    write(6, list_io, "The program reads a file containing the");
+    write(6, list_io, "names of all files to be gridded");
+    write(6, list_io, "(The individual filenames must have names");
+    write(6, list_io, "WITH EXACTLY 20 CHARACTERS)");
+    write(6, list_io, " ");
+    tab = ",";
+
+    const Grid g = ask_grid();
+    write(6, list_io, g.nx, " X-intervals");
+    write(6, list_io, g.ny, " Y-intervals");
+    write(6, list_io, ". . .Enter list with sample names. . .");
+    write(6, list_io, " including appendix .txt (Max. 20 chars)");
+    read(5, a20, list);
+    write(6, list_io, "Prepare output for Cubestacker programs ?");
+    write(6, list_io, "       (0 = NO, 1 = YES");
+    read(5, list_io, answer);
+
+    std::int32_t k = 0;
+    open(14, list, Status::old_file);
+    gridder::FrequencyGrid grid(g.dx, g.dy, g.nx, g.ny);
+    float x = 0, y = 0;  // a null value before the first pair reads as 0
+    while (read_or_end(14, a20, string)) {
+        input.assign_cat(string.range(0, 16), ".txt");
+        output.assign_cat(string.range(0, 16), "_grd.txt");
+        open(15, input, Status::old_file);
+        open(16, output, Status::new_file);
+        grid.clear();
+        while (read_or_end(15, list_io, x, y)) grid.count(x, y);
+        if (answer == 1) {
+            gridder::write_converter_ready(16, grid, tab);
+        } else {
+            gridder::write_labelled(16, grid, output, tab);
+        }
+        close(15);
+        close(16);
+        ++k;
+    }
+    write(6, list_io, k, " files gridded");
+    recordio::pause("100");
+    recordio::stop();
+}
+
+}  // namespace
+
+int main() { return recordio::run_program(xybinner); }

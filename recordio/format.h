@@ -1,0 +1,151 @@
+// A FORMAT string compiled once into edit descriptors, and the walker that hands them out item by item.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recordio {
+
+enum class Edit : unsigned char {
+    A,           // Aw, or A with the item's full length (width 0)
+    I,           // Iw
+    F,           // Fw.d
+    X,           // nX: skip n columns
+    Literal,     // 'text'
+    GroupOpen,   // r( ... )
+    GroupClose,
+};
+
+// Groups nest at most this deep.
+inline constexpr int max_group_depth = 8;
+
+struct EditDescriptor {
+    Edit kind;
+    int repeat = 1;      // data edits and groups
+    int width = 0;       // A, I, F; the count of X
+    int digits = 0;      // F
+    int match = 0;       // index of the matching parenthesis for GroupOpen / GroupClose
+    std::string text;    // Literal
+};
+
+constexpr bool is_data_edit(Edit e) { return e == Edit::A || e == Edit::I || e == Edit::F; }
+
+class Format {
+public:
+    // Throws std::invalid_argument for a malformed format: formats are program constants.
+    explicit Format(std::string_view text);
+
+    const std::string& text() const { return text_; }
+    const std::vector<EditDescriptor>& edits() const { return edits_; }
+    // Where the format starts again when it ends with items left: its last top-level group.
+    std::size_t reversion() const { return reversion_; }
+
+private:
+    std::string text_;
+    std::vector<EditDescriptor> edits_;
+    std::size_t reversion_ = 0;
+};
+
+// Walks a format for one statement. The walker knows nothing of files or values: it returns the
+// next data edit for an item, and reports control edits (literal text, X, the end of a record
+// on reversion) to the statement's sink.
+class FormatWalker {
+public:
+    explicit FormatWalker(const Format& format) : format_(format) {}
+
+    // The data edit for the next item. Sink needs literal(string_view), skip(int), next_record().
+    template <class Sink>
+    const EditDescriptor& next_data_edit(Sink& sink);
+
+    // The items have run out: carry on up to the next data edit or the end of the format,
+    // so literal text after the last item is still written.
+    template <class Sink>
+    void finish(Sink& sink);
+
+private:
+    struct Loop {
+        std::size_t open;
+        int left;
+    };
+    static constexpr std::size_t max_depth = max_group_depth;
+
+    // Processes control edits from the current position; returns at a data edit or the end.
+    template <class Sink>
+    bool advance_to_data_edit(Sink& sink);
+
+    const Format& format_;
+    std::size_t pc_ = 0;
+    int edit_left_ = 0;   // repetitions left of the data edit at pc_ - 1
+    std::array<Loop, max_depth> loops_{};  // the groups being repeated, innermost last
+    std::size_t depth_ = 0;
+    bool produced_ = false;  // a data edit was handed out since the format (re)started
+};
+
+template <class Sink>
+bool FormatWalker::advance_to_data_edit(Sink& sink) {
+    const auto& edits = format_.edits();
+    while (pc_ < edits.size()) {
+        const EditDescriptor& e = edits[pc_];
+        switch (e.kind) {
+            case Edit::A:
+            case Edit::I:
+            case Edit::F:
+                return true;
+            case Edit::Literal:
+                sink.literal(e.text);
+                ++pc_;
+                break;
+            case Edit::X:
+                sink.skip(e.width);
+                ++pc_;
+                break;
+            case Edit::GroupOpen:
+                loops_[depth_++] = {pc_, e.repeat};
+                ++pc_;
+                break;
+            case Edit::GroupClose:
+                if (--loops_[depth_ - 1].left > 0) {
+                    pc_ = loops_[depth_ - 1].open + 1;
+                } else {
+                    --depth_;
+                    ++pc_;
+                }
+                break;
+        }
+    }
+    return false;
+}
+
+template <class Sink>
+const EditDescriptor& FormatWalker::next_data_edit(Sink& sink) {
+    const auto& edits = format_.edits();
+    if (edit_left_ > 0) {
+        --edit_left_;
+        return edits[pc_ - 1];
+    }
+    if (!advance_to_data_edit(sink)) {
+        // The format ended with items left: the record ends and the format starts again at
+        // its last top-level group.
+        if (!produced_) throw std::invalid_argument("format without data edit descriptor: " + format_.text());
+        sink.next_record();
+        pc_ = format_.reversion();
+        depth_ = 0;
+        produced_ = false;
+        advance_to_data_edit(sink);
+    }
+    produced_ = true;
+    const EditDescriptor& e = edits[pc_++];
+    edit_left_ = e.repeat - 1;
+    return e;
+}
+
+template <class Sink>
+void FormatWalker::finish(Sink& sink) {
+    if (edit_left_ > 0) return;
+    advance_to_data_edit(sink);
+}
+
+}  // namespace recordio

@@ -1,0 +1,52 @@
+// Building and writing the fatal I/O report, then the abnormal end.
+#include "io_error.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "runtime.h"
+
+namespace recordio {
+
+void fatal_error(std::string_view op, std::string_view message, int unit, std::string_view name) {
+    const StatementState& state = statement_state();
+    std::string report;
+    report.append(op).append(": ").append(message).append("\n");
+    report.append("apparent state: unit ").append(std::to_string(unit)).append(" ");
+    if (name.empty()) {
+        report.append("(unnamed)\n");
+    } else {
+        report.append("named ").append(name).append("\n");
+    }
+    if (state.format != nullptr) {
+        report.append("last format: ").append(state.format->text()).append("\n");
+    } else if (state.list_directed) {
+        report.append("last format: list io\n");
+    }
+    report.append("lately ").append(state.reading ? "reading" : "writing");
+    report.append(" sequential formatted external IO\n");
+
+    units()[0].flush();  // what the program wrote to standard error comes first
+    const char* p = report.data();
+    std::size_t left = report.size();
+    while (left > 0) {
+        const ssize_t n = ::write(2, p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    units().emergency_close_all();
+    std::abort();
+}
+
+void fatal_error(std::string_view op, std::string_view message, const Unit& unit) {
+    fatal_error(op, message, unit.number(), unit.name());
+}
+
+void fatal_system_error(std::string_view op, int error, const Unit& unit) {
+    fatal_error(op, std::strerror(error), unit);
+}
+
+}  // namespace recordio

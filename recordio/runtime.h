@@ -1,0 +1,41 @@
+// The run-wide state of the record I/O: the unit table and what the latest statement was.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "format.h"
+#include "unit.h"
+
+namespace recordio {
+
+class UnitTable {
+public:
+    static constexpr int count = 100;
+
+    UnitTable();
+    // The unit of a number 0 .. 99; throws std::out_of_range for any other.
+    Unit& operator[](int number);
+
+    // For the interrupt handler and the fatal report: no reports, system calls only.
+    void emergency_close_all() noexcept;
+
+private:
+    std::array<Unit*, count> units_{};
+};
+
+UnitTable& units();
+
+// The latest READ or WRITE, as the fatal report describes it.
+struct StatementState {
+    const Format* format = nullptr;  // the formatted statement in progress
+    bool list_directed = false;      // the latest statement was list-directed
+    bool reading = false;
+};
+
+StatementState& statement_state();
+
+// A record being built, reused by every statement so that no statement allocates.
+std::string& record_buffer();
+
+}  // namespace recordio

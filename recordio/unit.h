@@ -1,0 +1,76 @@
+// A numbered unit: its file, a block-buffered reader of lines and a buffer of complete records.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace recordio {
+
+// One line of input, without its line end (LF or CR LF).
+struct Line {
+    std::string_view text;
+    bool terminated = true;  // false for a last line that has no line end
+};
+
+class Unit {
+public:
+    explicit Unit(int number) : number_(number) {}
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+    int number() const { return number_; }
+    bool connected() const { return fd_ >= 0; }
+    // The file name it was opened under; empty for the console units, which are unnamed.
+    const std::string& name() const { return name_; }
+    bool named() const { return !name_.empty(); }
+    int descriptor() const { return fd_; }
+
+    // Connects the unit to an open descriptor. An unnamed unit is a console unit: its records
+    // reach the stream at the end of every statement.
+    void connect(int fd, std::string name);
+
+    // Sends the buffered records to the file and closes it; returns 0, or the errno of the
+    // write or close that failed. The unit is disconnected either way.
+    int close();
+
+    // Reading. next_line returns false at the end of the file; a failed read sets read_error.
+    bool next_line(Line& line);
+    int read_error() const { return read_error_; }
+    // The file was found to end during a READ (the next READ starts at its end).
+    bool at_end() const { return at_end_; }
+
+    // Writing: appends one record and its line end. Returns 0, or the errno of a failed write.
+    int write_record(std::string_view record);
+    // Sends the buffered records to the file; returns 0 or the errno of the failed write.
+    int flush();
+    bool flushes_each_statement() const { return !named(); }
+
+    // For the interrupt handler: writes what is buffered and closes, with system calls only.
+    void emergency_close() noexcept;
+
+private:
+    int write_all(const char* data, std::size_t size);
+    bool fill();
+
+    static constexpr std::size_t out_capacity = 1 << 16;
+    static constexpr std::size_t in_block = 1 << 16;
+
+    int number_;
+    int fd_ = -1;
+    std::string name_;
+
+    std::unique_ptr<char[]> out_;
+    volatile std::size_t out_size_ = 0;  // read by the interrupt handler
+
+    std::unique_ptr<char[]> in_;
+    std::size_t in_capacity_ = 0;
+    std::size_t in_begin_ = 0;
+    std::size_t in_end_ = 0;
+    bool in_eof_ = false;
+    bool at_end_ = false;
+    int read_error_ = 0;
+};
+
+}  // namespace recordio
