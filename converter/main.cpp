@@ -1,5 +1,8 @@
 // The converter run: banner, options, the age pass, the conversion pass, the closing line.
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "point_file.h"
 #include "profile.h"
@@ -38,32 +41,38 @@ void write_banner() {
     write(6, list_io, stars);
 }
 
-std::int32_t ask_scaling() {
+// Asks the question until the answer is one of the options 1 .. highest.
+std::int32_t ask_option(std::span<const std::string_view> question, std::int32_t highest,
+                        std::string_view refusal) {
     for (;;) {
-        write(6, list_io, ". . .With scaling of X,Y,Z axes ?. . .");
-        write(6, list_io, "Choose an option (1, 2 or 3)");
-        write(6, list_io, "1=with scaling X,Y,Z AND with normalization F");
-        write(6, list_io, "2=without scaling X,Y,Z but with normalization F");
-        write(6, list_io, "3=without scaling X,Y,Z AND without normalization F");
-        std::int32_t ans = 0;
-        read(5, list_io, ans);
-        if (ans >= 1 && ans <= 3) return ans;
-        write(6, list_io, "The scaling option must be 1, 2 or 3");
+        for (const std::string_view line : question) write(6, list_io, line);
+        std::int32_t option = 0;
+        read(5, list_io, option);
+        if (option >= 1 && option <= highest) return option;
+        write(6, list_io, refusal);
     }
 }
 
+std::int32_t ask_scaling() {
+    static constexpr std::array<std::string_view, 5> question = {
+        ". . .With scaling of X,Y,Z axes ?. . .",
+        "Choose an option (1, 2 or 3)",
+        "1=with scaling X,Y,Z AND with normalization F",
+        "2=without scaling X,Y,Z but with normalization F",
+        "3=without scaling X,Y,Z AND without normalization F",
+    };
+    return ask_option(question, 3, "The scaling option must be 1, 2 or 3");
+}
+
 std::int32_t ask_output() {
-    for (;;) {
-        write(6, list_io, " ");
-        write(6, list_io, ". . .Options for output. . .");
-        write(6, list_io, "Choose an option (1 or 2)");
-        write(6, list_io, "1=Separate file for each sample");
-        write(6, list_io, "2=All samples combined in one single file");
-        std::int32_t bans = 0;
-        read(5, list_io, bans);
-        if (bans == 1 || bans == 2) return bans;
-        write(6, list_io, "The output option must be 1 or 2");
-    }
+    static constexpr std::array<std::string_view, 5> question = {
+        " ",
+        ". . .Options for output. . .",
+        "Choose an option (1 or 2)",
+        "1=Separate file for each sample",
+        "2=All samples combined in one single file",
+    };
+    return ask_option(question, 2, "The output option must be 1 or 2");
 }
 
 // Under scaling option 1, Z is divided by zmax, which therefore must not be 0.

@@ -91,15 +91,16 @@ void ListReader::invalid(bool integer_expected) const {
     fatal_error(op::invalid_number, message::incomprehensible, unit_);
 }
 
+bool ListReader::advance(bool& has_value) {
+    const Next next_value = next();
+    has_value = next_value == Next::value;
+    return next_value != Next::end_of_file;
+}
+
 bool ListReader::get(std::int32_t& item) {
-    switch (next()) {
-        case Next::end_of_file:
-            return false;
-        case Next::null:
-            return true;
-        case Next::value:
-            break;
-    }
+    bool has_value = false;
+    if (!advance(has_value)) return false;
+    if (!has_value) return true;
     std::int32_t value = 0;
     switch (parse_list_integer(token_, value)) {
         case ValueError::none:
@@ -114,15 +115,9 @@ bool ListReader::get(std::int32_t& item) {
 }
 
 bool ListReader::get(float& item) {
-    switch (next()) {
-        case Next::end_of_file:
-            return false;
-        case Next::null:
-            return true;
-        case Next::value:
-            break;
-    }
-    if (parse_list_real(token_, item) != ValueError::none) invalid(false);
+    bool has_value = false;
+    if (!advance(has_value)) return false;
+    if (has_value && parse_list_real(token_, item) != ValueError::none) invalid(false);
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
 private:
     enum class Next { value, null, end_of_file };
     Next next();
+    // Moves to the next value or null; false at the end of the file.
+    bool advance(bool& has_value);
     void skip_separator();
     [[noreturn]] void invalid(bool integer_expected) const;
 
