@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -21,6 +22,9 @@ struct Shape {
     long integer_digits = 0;    // significant digits before the point (for the order of magnitude)
     long exponent = 0;          // value of the exponent, clamped
     std::size_t mantissa_end = 0;  // where the exponent letter stands, or the end
+    std::uint64_t mantissa = 0;    // the significant digits as an integer, while they fit
+    int significant_digits = 0;    // how many digits from the first non-zero one
+    long fraction_digits = 0;      // digits after the point
 };
 
 // Sign, digits with at most one point and at least one digit, then optionally an exponent:
@@ -35,6 +39,10 @@ bool scan_decimal(std::string_view s, Shape& shape) {
             any_digit = true;
             significant = significant || s[i] != '0';
             if (!shape.point && significant) ++shape.integer_digits;
+            if (shape.point) ++shape.fraction_digits;
+            if (significant && ++shape.significant_digits <= 19) {
+                shape.mantissa = shape.mantissa * 10 + static_cast<std::uint64_t>(s[i] - '0');
+            }
         } else if (s[i] == '.' && !shape.point) {
             shape.point = true;
         } else {
@@ -59,8 +67,24 @@ bool scan_decimal(std::string_view s, Shape& shape) {
     return true;
 }
 
+// Up to 15 significant digits and a power of ten up to 1e22 are exact doubles, so one
+// multiplication or division rounds to the nearest double, as from_chars would.
+bool exact_fast_path(const Shape& shape, double& v) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (shape.significant_digits > 15) return false;
+    const long e = shape.exponent - shape.fraction_digits;
+    if (e < -22 || e > 22) return false;
+    const auto m = static_cast<double>(shape.mantissa);
+    v = e < 0 ? m / powers[-e] : m * powers[e];
+    if (shape.negative) v = -v;
+    return true;
+}
+
 // Converts checked text to the nearest double, then to single precision.
 float checked_value(std::string_view s, const Shape& shape) {
+    if (double fast = 0; exact_fast_path(shape, fast)) return to_single(fast);
     std::string_view text = s;
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     char buf[128];
