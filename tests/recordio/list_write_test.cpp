@@ -1,0 +1,120 @@
+// List-directed WRITE to a file: item texts, blanks between items and the 80-column line rule.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "recordio/statements.h"
+#include "test_support.h"
+
+namespace {
+
+using recordio::FixedField;
+using recordio::joined;
+using recordio::list_io;
+using recordio::write;
+using rtest::written_to_file;
+
+constexpr int unit = 16;
+
+class ListWrite : public rtest::RuntimeTest {};
+
+std::string counts_joined(const std::vector<std::int32_t>& counts) {
+    const FixedField<1> tab(",");
+    return written_to_file(unit, [&] { write(unit, list_io, joined(std::span<const std::int32_t>(counts), tab)); });
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+TEST_F(ListWrite, ItemTextsAndWhereBlanksGo) {
+    const FixedField<4> field("ab");
+    const std::int32_t most_negative = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        const char* what;
+        std::function<void()> statement;
+        const char* text;
+    } cases[] = {
+        {"widths and counts", [] { write(unit, list_io, 1.0f, ",", 2.0f, ",", 14, ",", 27); }, "  1.,  2., 14, 27\n"},
+        {"tenths", [] { write(unit, list_io, 0.1f, ",", 0.5f, ","); }, "  0.100000001,  0.5,\n"},
+        {"fifty", [] { write(unit, list_io, 50.0f, ",", 100.0f, ",", 14, ",", 16); }, "  50.,  100., 14, 16\n"},
+        {"one blank", [] { write(unit, list_io, " "); }, "  \n"},
+        {"texts run together", [] { write(unit, list_io, "abc", "def"); }, " abcdef\n"},
+        {"text after a count", [] { write(unit, list_io, 14, " X-intervals"); }, " 14 X-intervals\n"},
+        {"count after a text", [] { write(unit, list_io, " files", 3); }, "  files 3\n"},
+        {"full declared length", [&] { write(unit, list_io, field, "|"); }, " ab  |\n"},
+        {"negatives", [] { write(unit, list_io, -5, -3.0f, -0.1f); }, " -5 -3. -0.100000001\n"},
+        {"zero", [] { write(unit, list_io, 0, 0.0f); }, " 0  0.\n"},
+        {"most negative count", [&] { write(unit, list_io, most_negative); }, " -2147483648\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(written_to_file(unit, c.statement), c.text) << c.what;
+    }
+    EXPECT_EQ(counts_joined({5, 12, 0, 3}), " 5, 12, 0, 3\n");
+    EXPECT_EQ(counts_joined({5}), " 5\n");
+}
+
+TEST_F(ListWrite, FourteenCountsOfFourDigitsWrapAfterTheCommaInColumn78) {
+    const std::string first = repeated(" 1000,", 13);
+    ASSERT_EQ(first.size(), 78u);
+    EXPECT_EQ(counts_joined(std::vector<std::int32_t>(14, 1000)), first + "\n 1000\n");
+}
+
+TEST_F(ListWrite, TwentySevenOneDigitCountsFillEightyColumnsAndACommaBeginsTheNextLine) {
+    const std::string full = repeated(" 7,", 26) + " 7";
+    ASSERT_EQ(full.size(), 80u);
+    EXPECT_EQ(counts_joined(std::vector<std::int32_t>(27, 7)), full + "\n");
+    EXPECT_EQ(counts_joined(std::vector<std::int32_t>(28, 7)), full + "\n , 7\n");
+    EXPECT_EQ(counts_joined(std::vector<std::int32_t>(30, 7)), full + "\n , 7, 7, 7\n");
+}
+
+TEST_F(ListWrite, TheLengthThatDecidesTheWrapIsTheItemsOwn) {
+    using Item = std::variant<std::int32_t, float, std::string>;
+    const struct {
+        const char* what;
+        std::size_t line;  // columns on the line before the item
+        Item item;
+        const char* item_text;
+        bool wraps;
+    } cases[] = {
+        // An integer counts only its digits: "-12" counts 2, though " -12" takes 4 columns.
+        {"integer reaching 80", 78, Item(std::int32_t{-12}), " -12", true},
+        {"integer at 79", 77, Item(std::int32_t{-12}), " -12", false},
+        {"one digit at 79", 78, Item(std::int32_t{5}), " 5", false},
+        {"one digit at 80", 79, Item(std::int32_t{5}), " 5", true},
+        // A real counts its blank and its sign: "  3." counts 4.
+        {"real reaching 80", 76, Item(3.0f), "  3.", true},
+        {"real at 79", 75, Item(3.0f), "  3.", false},
+        {"negative real reaching 80", 76, Item(-3.0f), " -3.", true},
+        // A character item counts its characters, and gets a blank only where it begins a line.
+        {"text reaching 80", 75, Item(std::string("abcde")), "abcde", true},
+        {"text at 79", 74, Item(std::string("abcde")), "abcde", false},
+    };
+    for (const auto& c : cases) {
+        const std::string filler(c.line - 1, 'x');  // after the blank that begins the line
+        const std::string text = written_to_file(unit, [&] {
+            std::visit([&](const auto& item) { write(unit, list_io, filler, item); }, c.item);
+        });
+        std::string expected = " " + filler;
+        if (c.wraps) expected += c.item_text[0] == ' ' ? "\n" : "\n ";
+        expected.append(c.item_text).append("\n");
+        EXPECT_EQ(text, expected) << c.what;
+    }
+}
+
+TEST_F(ListWrite, AnItemIsNeverSplit) {
+    const std::string long_text(100, 'y');
+    EXPECT_EQ(written_to_file(unit, [&] { write(unit, list_io, long_text); }), " " + long_text + "\n");
+    EXPECT_EQ(written_to_file(unit, [&] { write(unit, list_io, 5, long_text, 6); }),
+              " 5\n " + long_text + "\n 6\n");
+}
+
+}  // namespace
