@@ -51,15 +51,7 @@ public:
         return view().substr(first, count);
     }
 
-    // The text with its trailing blanks removed, as a file is opened under it.
-    constexpr std::string_view trimmed() const {
-        std::string_view v = view();
-        const auto end = v.find_last_not_of(' ');
-        return end == std::string_view::npos ? std::string_view{} : v.substr(0, end + 1);
-    }
-
     constexpr char* data() { return chars_.data(); }
-    constexpr bool operator==(const FixedField&) const = default;
 
 private:
     std::array<char, N> chars_{};

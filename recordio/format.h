@@ -31,8 +31,6 @@ struct EditDescriptor {
     std::string text;    // Literal
 };
 
-constexpr bool is_data_edit(Edit e) { return e == Edit::A || e == Edit::I || e == Edit::F; }
-
 class Format {
 public:
     // Throws std::invalid_argument for a malformed format: formats are program constants.

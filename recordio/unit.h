@@ -25,7 +25,6 @@ public:
     // The file name it was opened under; empty for the console units, which are unnamed.
     const std::string& name() const { return name_; }
     bool named() const { return !name_.empty(); }
-    int descriptor() const { return fd_; }
 
     // Connects the unit to an open descriptor. An unnamed unit is a console unit: its records
     // reach the stream at the end of every statement.
