@@ -1,11 +1,10 @@
 // Building and writing the fatal I/O report, then the abnormal end.
 #include "io_error.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "ending.h"
+#include "platform.h"
 #include "runtime.h"
 
 namespace recordio {
@@ -29,16 +28,7 @@ void fatal_error(std::string_view op, std::string_view message, int unit, std::s
     report.append(" sequential formatted external IO\n");
 
     units()[0].flush();  // what the program wrote to standard error comes first
-    const char* p = report.data();
-    std::size_t left = report.size();
-    while (left > 0) {
-        const ssize_t n = ::write(2, p, left);
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    units().emergency_close_all();
-    std::abort();
+    end_run(report, abnormal_status);
 }
 
 void fatal_error(std::string_view op, std::string_view message, const Unit& unit) {
@@ -46,7 +36,7 @@ void fatal_error(std::string_view op, std::string_view message, const Unit& unit
 }
 
 void fatal_system_error(std::string_view op, int error, const Unit& unit) {
-    fatal_error(op, std::strerror(error), unit);
+    fatal_error(op, platform::error_text(error), unit);
 }
 
 }  // namespace recordio

@@ -1,13 +1,13 @@
 // Start-up, the closing pause and the stop of a program on the record I/O runtime.
 #include "program.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
+#include "ending.h"
+#include "platform.h"
 #include "runtime.h"
-#include "signals.h"
 #include "statements.h"
 
 namespace recordio {
@@ -17,8 +17,12 @@ namespace {
 void say(std::string_view text) {
     units()[0].flush();
     while (!text.empty()) {
-        const ssize_t n = ::write(2, text.data(), text.size());
-        if (n <= 0) return;  // standard error itself failed: nowhere left to report it
+        int error = 0;
+        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
+        if (n <= 0) {
+            if (n < 0 && error == EINTR) continue;
+            return;  // standard error itself failed: nowhere left to report it
+        }
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -36,8 +40,8 @@ bool reply_is_go(Unit& console) {
 }  // namespace
 
 int run_program(void (*main_routine)()) {
-    install_signal_handlers();
-    units();
+    units();  // made before the handlers, which close its units
+    install_ending_handlers();
     main_routine();
     close_all_units();
     return 0;
@@ -52,18 +56,18 @@ void pause(std::string_view text) {
 
     static constexpr std::string_view prompt = "To resume execution, type go.  Other input will terminate the job.\n";
     bool go = false;
-    if (::isatty(0)) {
+    if (platform::is_console(platform::standard_input)) {
         say(prompt);
         go = reply_is_go(units()[5]);
     } else {
-        const int fd = ::open("/dev/tty", O_RDONLY | O_CLOEXEC);
+        const int fd = platform::open_console();
         if (fd < 0) {
             say("s_paus: can't open con!\n");
             end_program(1);
         }
         say(prompt);
         Unit terminal(-1);
-        terminal.connect(fd, "/dev/tty");
+        terminal.connect(fd, "console");
         go = reply_is_go(terminal);
         terminal.close();
     }

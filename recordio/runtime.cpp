@@ -1,6 +1,7 @@
 // The unit table with units 0, 5 and 6 preconnected to standard error, input and output.
 #include "runtime.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace recordio {
@@ -21,8 +22,18 @@ void UnitTable::emergency_close_all() noexcept {
     for (Unit* u : units_) u->emergency_close();
 }
 
+namespace {
+std::atomic<UnitTable*> the_table{nullptr};
+}
+
+UnitTable* UnitTable::existing() { return the_table.load(); }
+
 UnitTable& units() {
-    static UnitTable* table = new UnitTable;  // never destroyed: handlers may run at exit
+    static UnitTable* table = [] {
+        auto* made = new UnitTable;  // never destroyed: an ending may come at exit
+        the_table.store(made);
+        return made;
+    }();
     return *table;
 }
 

@@ -17,8 +17,12 @@ public:
     // The unit of a number 0 .. 99; throws std::out_of_range for any other.
     Unit& operator[](int number);
 
-    // For the interrupt handler and the fatal report: no reports, system calls only.
+    // For the endings of a run: every file unit written out and closed, system calls only.
     void emergency_close_all() noexcept;
+
+    // The table once it has been made, or null before: an ending may come before the first
+    // statement, and must not make the table then.
+    static UnitTable* existing();
 
 private:
     std::array<Unit*, count> units_{};

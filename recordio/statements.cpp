@@ -2,13 +2,9 @@
 #include "statements.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "signals.h"
+#include "platform.h"
 
 namespace recordio {
 
@@ -29,20 +25,14 @@ void open(int number, std::string_view name, Status status) {
     if (unit.connected()) close(number);
     if (path.empty()) fatal_error(op::open, message::null_file_name, number, {});
 
-    CriticalSection guard;
-    const int fd = status == Status::old_file ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-                                              : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int error = 0;
+    const int fd = status == Status::old_file ? platform::open_existing(path.c_str(), error)
+                                              : platform::create_new(path.c_str(), error);
     if (fd < 0) {
-        const int error = errno;
         if (error == EEXIST && status == Status::new_file) {
             fatal_error(op::open, message::new_file_exists, number, path);
         }
-        fatal_error(op::open, std::strerror(error), number, path);
-    }
-    struct stat info {};
-    if (status == Status::old_file && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        fatal_error(op::open, std::strerror(EISDIR), number, path);
+        fatal_error(op::open, platform::error_text(error), number, path);
     }
     unit.connect(fd, path);
 }
@@ -53,7 +43,7 @@ void close(int number) {
     if (const int error = unit.flush()) fatal_system_error(op::write, error, unit);
     if (!unit.named()) return;  // the console units stay connected
     const std::string name = unit.name();
-    if (const int error = unit.close()) fatal_error(op::close, std::strerror(error), number, name);
+    if (const int error = unit.close()) fatal_error(op::close, platform::error_text(error), number, name);
 }
 
 void connect(int number, int fd, std::string_view name) { units()[number].connect(fd, std::string(name)); }

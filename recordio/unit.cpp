@@ -3,17 +3,23 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
-#include "signals.h"
+#include "platform.h"
 
 namespace recordio {
 
+using platform::UnitGuard;
+
 void Unit::connect(int fd, std::string name) {
+    UnitGuard guard;
     fd_ = fd;
     name_ = std::move(name);
-    if (!out_) out_ = std::make_unique<char[]>(out_capacity);
-    out_size_ = 0;
+    if (!out_) {
+        out_ = std::make_unique<char[]>(out_block);
+        out_capacity_ = out_block;
+    }
+    out_size_ = out_written_ = 0;
+    file_size_ = whole_size_ = 0;
     in_begin_ = in_end_ = 0;
     in_eof_ = at_end_ = false;
     read_error_ = 0;
@@ -21,10 +27,12 @@ void Unit::connect(int fd, std::string name) {
 
 int Unit::close() {
     if (fd_ < 0) return 0;
-    CriticalSection guard;
-    int error = flush();
-    const bool console = !named();
-    if (!console && ::close(fd_) != 0 && error == 0) error = errno;
+    UnitGuard guard;
+    int error = write_out();
+    if (named()) {
+        const int closed = platform::close(fd_);
+        if (error == 0) error = closed;
+    }
     fd_ = -1;
     name_.clear();
     in_begin_ = in_end_ = 0;
@@ -46,21 +54,15 @@ bool Unit::fill() {
         in_ = std::move(bigger);
         in_capacity_ = capacity;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_, in_.get() + in_end_, in_capacity_ - in_end_);
-        if (n > 0) {
-            in_end_ += static_cast<std::size_t>(n);
-            return true;
-        }
-        if (n == 0) {
-            in_eof_ = true;
-            return false;
-        }
-        if (errno == EINTR) continue;
-        read_error_ = errno;
-        in_eof_ = true;
-        return false;
+    int error = 0;
+    const long n = platform::read_some(fd_, in_.get() + in_end_, in_capacity_ - in_end_, error);
+    if (n > 0) {
+        in_end_ += static_cast<std::size_t>(n);
+        return true;
     }
+    if (n < 0) read_error_ = error;
+    in_eof_ = true;
+    return false;
 }
 
 bool Unit::next_line(Line& line) {
@@ -92,58 +94,65 @@ bool Unit::next_line(Line& line) {
     }
 }
 
-int Unit::write_all(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+int Unit::write_out() {
+    while (out_written_ < out_size_) {
+        const char* data = out_.get() + out_written_;
+        int error = 0;
+        const long n = platform::write_some(fd_, data, out_size_ - out_written_, error);
+        if (n > 0) {
+            const auto written = static_cast<std::size_t>(n);
+            const std::size_t last = std::string_view(data, written).rfind('\n');
+            if (last != std::string_view::npos) whole_size_ = file_size_ + last + 1;
+            file_size_ += written;
+            out_written_ += written;
+            continue;
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        if (n < 0 && error == EINTR) {
+            platform::run_waiting_ending();  // the units are consistent here
+            continue;
+        }
+        if (n == 0) error = EIO;
+        // A file holds only whole records: what reached it of a record that did not go whole
+        // is cut off again, and the records still buffered are dropped.
+        if (named() && file_size_ > whole_size_ && platform::truncate(fd_, whole_size_) == 0) {
+            file_size_ = whole_size_;
+        }
+        out_size_ = out_written_ = 0;
+        return error;
     }
+    out_size_ = out_written_ = 0;
     return 0;
 }
 
 int Unit::flush() {
     if (out_size_ == 0 || fd_ < 0) return 0;
-    CriticalSection guard;
-    const int error = write_all(out_.get(), out_size_);
-    out_size_ = 0;
-    return error;
+    UnitGuard guard;
+    return write_out();
 }
 
 int Unit::write_record(std::string_view record) {
-    const std::size_t size = record.size() + 1;
-    if (out_size_ + size > out_capacity) {
-        if (const int error = flush()) return error;
-    }
-    if (size > out_capacity) {
-        CriticalSection guard;
-        if (const int error = write_all(record.data(), record.size())) return error;
-        return write_all("\n", 1);
+    const std::string_view end = platform::line_end();
+    const std::size_t size = record.size() + end.size();
+    UnitGuard guard;
+    if (out_size_ + size > out_capacity_) {
+        if (const int error = write_out()) return error;
+        if (size > out_capacity_) {
+            // A record longer than the buffer: the buffer grows to hold it whole.
+            out_ = std::make_unique<char[]>(size);
+            out_capacity_ = size;
+        }
     }
     char* at = out_.get() + out_size_;
     std::memcpy(at, record.data(), record.size());
-    at[record.size()] = '\n';
-    // The handler of an interrupt writes out_size_ bytes: they must be complete by then.
-    signal_fence();
-    out_size_ = out_size_ + size;
+    std::memcpy(at + record.size(), end.data(), end.size());
+    out_size_ += size;
     return 0;
 }
 
 void Unit::emergency_close() noexcept {
-    if (fd_ < 0) return;
-    const char* p = out_.get();
-    std::size_t left = out_size_;
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    out_size_ = 0;
-    if (named()) ::close(fd_);
+    if (fd_ < 0 || !named()) return;
+    write_out();
+    platform::close(fd_);
     fd_ = -1;
 }
 

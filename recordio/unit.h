@@ -1,7 +1,8 @@
-// A numbered unit: its file, a block-buffered reader of lines and a buffer of complete records.
+// A numbered unit: its file, a block-buffered reader of lines and a buffer of whole records.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,8 @@ public:
     // reach the stream at the end of every statement.
     void connect(int fd, std::string name);
 
-    // Sends the buffered records to the file and closes it; returns 0, or the errno of the
-    // write or close that failed. The unit is disconnected either way.
+    // Writes out the buffered records and closes the file; returns 0, or the errno of the write
+    // or close that failed. The unit is disconnected either way.
     int close();
 
     // Reading. next_line returns false at the end of the file; a failed read sets read_error.
@@ -40,20 +41,24 @@ public:
     // The file was found to end during a READ (the next READ starts at its end).
     bool at_end() const { return at_end_; }
 
-    // Writing: appends one record and its line end. Returns 0, or the errno of a failed write.
+    // Writing: appends one record and the line end. Returns 0, or the errno of a failed write.
     int write_record(std::string_view record);
-    // Sends the buffered records to the file; returns 0 or the errno of the failed write.
+    // Writes out the buffered records; returns 0 or the errno of the failed write.
     int flush();
     bool flushes_each_statement() const { return !named(); }
 
-    // For the interrupt handler: writes what is buffered and closes, with system calls only.
+    // For the endings of a run: writes out what is buffered and closes the file. Each byte is
+    // written at most once; a console unit's buffer is left (it is written out by every
+    // statement, and a blocked console must not hold the ending up).
     void emergency_close() noexcept;
 
 private:
-    int write_all(const char* data, std::size_t size);
+    // The one write loop: sends the buffered bytes not yet in the file. After a failure the
+    // file is cut back to its last whole record and the buffer is dropped.
+    int write_out();
     bool fill();
 
-    static constexpr std::size_t out_capacity = 1 << 16;
+    static constexpr std::size_t out_block = 1 << 16;
     static constexpr std::size_t in_block = 1 << 16;
 
     int number_;
@@ -61,7 +66,11 @@ private:
     std::string name_;
 
     std::unique_ptr<char[]> out_;
-    volatile std::size_t out_size_ = 0;  // read by the interrupt handler
+    std::size_t out_capacity_ = 0;
+    std::size_t out_size_ = 0;     // bytes buffered
+    std::size_t out_written_ = 0;  // of those, bytes already in the file
+    std::uint64_t file_size_ = 0;  // bytes written to the file
+    std::uint64_t whole_size_ = 0; // of those, bytes up to the last line end
 
     std::unique_ptr<char[]> in_;
     std::size_t in_capacity_ = 0;
