@@ -21,7 +21,8 @@ public:
 
     // The class of a value among n classes of the width: class k (0-based) holds the values
     // from k times the width (included) to k+1 times the width (excluded), both products formed
-    // exactly in double precision. Returns -1 outside the grid.
+    // exactly in double precision. Returns -1 outside the grid. The width is finite and above 0,
+    // n from 1 to 10000.
     static std::int32_t class_of(float value, float width, std::int32_t n);
 
     float dx() const { return dx_; }
@@ -35,8 +36,20 @@ public:
     float labely(std::int32_t j) const { return labely_[static_cast<std::size_t>(j - 1)]; }
 
 private:
+    // The classes of one direction, with the reciprocal of the width computed once.
+    struct Axis {
+        Axis(float class_width, std::int32_t classes);
+        std::int32_t class_of(float value) const;
+
+        double width;
+        double reciprocal;
+        double beyond;  // n + 1: a quotient this large is outside the grid whatever its error
+        std::int32_t n;
+    };
+
     float dx_, dy_;
     std::int32_t nx_, ny_;
+    Axis x_axis_, y_axis_;
     std::vector<std::int32_t> freq_;  // Y class major: one Y class's counts are contiguous
     std::vector<float> labelx_, labely_;
 };
