@@ -3,52 +3,40 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "edit_input.h"
 #include "io_error.h"
-#include "runtime.h"
 
 namespace recordio {
 
 FormattedReader::FormattedReader(Unit& unit, const Format& format) : unit_(unit), walker_(format) {
-    StatementState& state = statement_state();
-    state.format = &format;
-    state.list_directed = false;
-    state.reading = true;
+    fetch();
+    first_line_ = unit_.line_number();
 }
 
-bool FormattedReader::fetch() {
+void FormattedReader::fetch() {
     if (!unit_.next_line(line_)) {
-        if (unit_.read_error() != 0) fatal_system_error(op::read, unit_.read_error(), unit_);
-        ended_ = true;
-        return false;
+        if (unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
+        fail_end_of_file(op::fmt);
     }
     pos_ = 0;
-    return true;
 }
 
-bool FormattedReader::start() {
-    // A READ that begins where an earlier one met the end of the file fails at its start.
-    const bool already_at_end = unit_.at_end();
-    if (fetch()) return true;
-    end_of_file_op_ = already_at_end ? op::read_start : op::fmt;
-    return false;
-}
+void FormattedReader::next_record() { fetch(); }
 
-void FormattedReader::next_record() {
-    if (!fetch()) end_of_file_op_ = op::fmt;
-}
-
-bool FormattedReader::take_a(std::size_t item_length, std::string_view& columns) {
+const EditDescriptor& FormattedReader::data_edit(Edit expected) {
     const EditDescriptor& e = walker_.next_data_edit(*this);
-    if (ended_) return false;
-    if (e.kind != Edit::A) throw std::invalid_argument("item does not match its edit descriptor");
+    if (e.kind != expected) fail(op::fmt, message::item_mismatch);
+    return e;
+}
+
+std::string_view FormattedReader::take_a(std::size_t item_length) {
+    const EditDescriptor& e = data_edit(Edit::A);
     width_ = e.width == 0 ? item_length : static_cast<std::size_t>(e.width);
     const std::string_view text = line_.text;
-    columns = pos_ < text.size() ? text.substr(pos_, width_) : std::string_view{};
+    const std::string_view columns = pos_ < text.size() ? text.substr(pos_, width_) : std::string_view{};
     pos_ += width_;
-    return true;
+    return columns;
 }
 
 void FormattedReader::store_a(std::string_view columns, char* field, std::size_t n) const {
@@ -61,10 +49,8 @@ void FormattedReader::store_a(std::string_view columns, char* field, std::size_t
     }
 }
 
-bool FormattedReader::get(float& item) {
-    const EditDescriptor& e = walker_.next_data_edit(*this);
-    if (ended_) return false;
-    if (e.kind != Edit::F) throw std::invalid_argument("item does not match its edit descriptor");
+void FormattedReader::get(float& item) {
+    const EditDescriptor& e = data_edit(Edit::F);
     const std::string_view text = line_.text;
     std::string_view field = pos_ < text.size() ? text.substr(pos_, static_cast<std::size_t>(e.width)) : std::string_view{};
     std::size_t used = static_cast<std::size_t>(e.width);
@@ -74,13 +60,13 @@ bool FormattedReader::get(float& item) {
         used = comma + 1;
     }
     pos_ += used;
-    if (!parse_f_field(field, e.digits, item)) fatal_error(op::fmt, message::unexpected_character, unit_);
-    return true;
+    if (!parse_f_field(field, e.digits, item)) fail(op::fmt, message::unexpected_character);
 }
 
-void FormattedReader::end() {
+void FormattedReader::end(IoStatus& status) {
     walker_.finish(*this);
-    statement_state().format = nullptr;
+    status.first_line = first_line_;
+    status.last_line = unit_.line_number();
 }
 
 }  // namespace recordio

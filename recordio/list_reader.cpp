@@ -3,7 +3,6 @@
 
 #include "edit_input.h"
 #include "io_error.h"
-#include "runtime.h"
 
 namespace recordio {
 
@@ -12,12 +11,7 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 }  // namespace
 
-ListReader::ListReader(Unit& unit) : unit_(unit) {
-    StatementState& state = statement_state();
-    state.format = nullptr;
-    state.list_directed = true;
-    state.reading = true;
-}
+ListReader::ListReader(Unit& unit) : unit_(unit) {}
 
 // After a value: blanks on the same line, then at most one comma belong to its separator.
 // A line end is a separator too, so a comma that begins the next line stands for a null.
@@ -27,19 +21,19 @@ void ListReader::skip_separator() {
     if (pos_ < text.size() && text[pos_] == ',') ++pos_;
 }
 
-ListReader::Next ListReader::next() {
-    if (quit_) return Next::null;
+bool ListReader::next() {
+    if (quit_) return false;
     if (repeat_left_ > 0) {
         --repeat_left_;
-        if (repeated_.empty()) return Next::null;
+        if (repeated_.empty()) return false;
         token_ = repeated_;
-        return Next::value;
+        return true;
     }
     for (;;) {
         if (!have_line_) {
             if (!unit_.next_line(line_)) {
-                if (unit_.read_error() != 0) fatal_system_error(op::read, unit_.read_error(), unit_);
-                return Next::end_of_file;
+                if (unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
+                fail_end_of_file(op::list_in);
             }
             have_line_ = true;
             pos_ = 0;
@@ -50,13 +44,14 @@ ListReader::Next ListReader::next() {
             have_line_ = false;
             continue;
         }
+        if (first_line_ == 0) first_line_ = unit_.line_number();
         if (text[pos_] == ',') {
             ++pos_;
-            return Next::null;
+            return false;
         }
         if (text[pos_] == '/') {
             quit_ = true;
-            return Next::null;
+            return false;
         }
         break;
     }
@@ -69,7 +64,7 @@ ListReader::Next ListReader::next() {
     const std::size_t star = token.find('*');
     if (star == std::string_view::npos) {
         token_ = token;
-        return Next::value;
+        return true;
     }
     // r*c stands for r copies of c, r* for r null values.
     long count = 0;
@@ -81,46 +76,42 @@ ListReader::Next ListReader::next() {
     if (count == 0) invalid(false);
     repeated_ = token.substr(star + 1);
     repeat_left_ = count - 1;
-    if (repeated_.empty()) return Next::null;
+    if (repeated_.empty()) return false;
     token_ = repeated_;
-    return Next::value;
+    return true;
 }
 
 void ListReader::invalid(bool integer_expected) const {
-    if (integer_expected) fatal_error(op::invalid_integer, message::unexpected_character, unit_);
-    fatal_error(op::invalid_number, message::incomprehensible, unit_);
+    if (integer_expected) fail(op::invalid_integer, message::unexpected_character);
+    fail(op::invalid_number, message::incomprehensible);
 }
 
-bool ListReader::advance(bool& has_value) {
-    const Next next_value = next();
-    has_value = next_value == Next::value;
-    return next_value != Next::end_of_file;
-}
-
-bool ListReader::get(std::int32_t& item) {
-    bool has_value = false;
-    if (!advance(has_value)) return false;
-    if (!has_value) return true;
+void ListReader::get(std::int32_t& item) {
+    if (!next()) return;
     std::int32_t value = 0;
     switch (parse_list_integer(token_, value)) {
         case ValueError::none:
             item = value;
-            return true;
+            return;
         case ValueError::bad_integer:
             invalid(true);
         case ValueError::incomprehensible:
             invalid(false);
     }
-    return true;
 }
 
-bool ListReader::get(float& item) {
-    bool has_value = false;
-    if (!advance(has_value)) return false;
-    if (has_value && parse_list_real(token_, item) != ValueError::none) invalid(false);
-    return true;
+void ListReader::get(float& item) {
+    if (next() && parse_list_real(token_, item) != ValueError::none) invalid(false);
 }
 
-void ListReader::end() { have_line_ = false; }
+void ListReader::end(IoStatus& status) {
+    status.first_line = first_line_;
+    status.last_line = unit_.line_number();
+    if (have_line_) {
+        const std::string_view rest = line_.text.substr(pos_);
+        status.discarded_values = rest.find_first_not_of(" \t") != std::string_view::npos;
+    }
+    have_line_ = false;
+}
 
 }  // namespace recordio

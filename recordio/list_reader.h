@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io_status.h"
 #include "unit.h"
 
 namespace recordio {
@@ -12,18 +13,16 @@ class ListReader {
 public:
     explicit ListReader(Unit& unit);
 
-    // Each returns false when the file ends before the item is read. A null value (a comma
-    // with no value, r*, or anything after a slash) leaves the item unchanged.
-    bool get(std::int32_t& item);
-    bool get(float& item);
+    // A null value (a comma with no value, r*, or anything after a slash) leaves the item
+    // unchanged. The end of the file before the item fails the statement.
+    void get(std::int32_t& item);
+    void get(float& item);
     // Ends the statement: the rest of the line that held the last value is discarded.
-    void end();
+    void end(IoStatus& status);
 
 private:
-    enum class Next { value, null, end_of_file };
-    Next next();
-    // Moves to the next value or null; false at the end of the file.
-    bool advance(bool& has_value);
+    // Moves to the next value (true) or null (false).
+    bool next();
     void skip_separator();
     [[noreturn]] void invalid(bool integer_expected) const;
 
@@ -35,6 +34,7 @@ private:
     long repeat_left_ = 0;        // copies left of the value of r*c (or of the null of r*)
     std::string_view repeated_{};  // c, empty for r*
     std::string_view token_{};
+    std::int64_t first_line_ = 0;
 };
 
 }  // namespace recordio

@@ -23,6 +23,7 @@ void Unit::connect(int fd, std::string name) {
     in_begin_ = in_end_ = 0;
     in_eof_ = at_end_ = false;
     read_error_ = 0;
+    line_number_ = 0;
 }
 
 int Unit::close() {
@@ -76,6 +77,7 @@ bool Unit::next_line(Line& line) {
             if (end > in_begin_ && base[end - 1] == '\r') --end;
             line = {std::string_view(base + in_begin_, end - in_begin_), true};
             in_begin_ = at + 1;
+            ++line_number_;
             return true;
         }
         const std::size_t scanned = in_end_ - in_begin_;
@@ -88,6 +90,7 @@ bool Unit::next_line(Line& line) {
             line = {std::string_view(in_.get() + in_begin_, in_end_ - in_begin_), false};
             in_begin_ = in_end_;
             at_end_ = true;
+            ++line_number_;
             return true;
         }
         searched = in_begin_ + scanned;

@@ -40,6 +40,8 @@ public:
     int read_error() const { return read_error_; }
     // The file was found to end during a READ (the next READ starts at its end).
     bool at_end() const { return at_end_; }
+    // The number of the line last taken (from 1), 0 before the first.
+    std::int64_t line_number() const { return line_number_; }
 
     // Writing: appends one record and the line end. Returns 0, or the errno of a failed write.
     int write_record(std::string_view record);
@@ -79,6 +81,7 @@ private:
     bool in_eof_ = false;
     bool at_end_ = false;
     int read_error_ = 0;
+    std::int64_t line_number_ = 0;
 };
 
 }  // namespace recordio
