@@ -10,9 +10,10 @@
 
 namespace recordio {
 
+// Only the columns that the format reaches are held; the rest of a line is skipped unread.
 class FormattedReader {
 public:
-    // Takes the first record; the end of the file fails the statement.
+    // Begins at the next record; the end of the file fails the statement.
     FormattedReader(Unit& unit, const Format& format);
 
     template <std::size_t N>
@@ -28,15 +29,16 @@ public:
     void next_record();
 
 private:
-    void fetch();
+    void begin_record();
     const EditDescriptor& data_edit(Edit expected);
+    // The columns pos_ .. pos_+width-1 of the record, fewer where the line ends before them.
+    std::string_view columns(std::size_t width);
     std::string_view take_a(std::size_t item_length);
     // Aw into a field of n characters: the rightmost n of w columns, or w columns and blanks.
     void store_a(std::string_view columns, char* field, std::size_t n) const;
 
     Unit& unit_;
     FormatWalker walker_;
-    Line line_{};
     std::size_t pos_ = 0;
     std::size_t width_ = 0;  // the w of the A edit just taken
     std::int64_t first_line_ = 0;

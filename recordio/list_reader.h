@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "io_status.h"
+#include "number_scanner.h"
 #include "unit.h"
 
 namespace recordio {
 
+// Scans the unit's input window in place, one pass over the bytes: each value's end is found,
+// its syntax checked and its digits gathered together, and only a bounded part of any value is
+// held, so a line of any length reads in memory of a fixed size.
 class ListReader {
 public:
     explicit ListReader(Unit& unit);
@@ -21,20 +25,25 @@ public:
     void end(IoStatus& status);
 
 private:
-    // Moves to the next value (true) or null (false).
+    // Moves to the next value (true: in value_) or null (false).
     bool next();
+    void scan_value();
+    // After a value: blanks on the same line, then at most one comma belong to its separator.
     void skip_separator();
-    [[noreturn]] void invalid(bool integer_expected) const;
+    // At a CR: true (and past it) when a LF follows, so that the two end the line.
+    bool cr_ends_line();
+    // More input when the window is used up; false at the end of the file.
+    bool more();
+    [[noreturn]] void failed(std::string_view op, std::string_view message);
 
     Unit& unit_;
-    Line line_{};
-    bool have_line_ = false;
-    std::size_t pos_ = 0;
-    bool quit_ = false;           // a slash ended the READ
-    long repeat_left_ = 0;        // copies left of the value of r*c (or of the null of r*)
-    std::string_view repeated_{};  // c, empty for r*
-    std::string_view token_{};
+    const char* p_;
+    const char* end_;
+    NumberScanner value_;
+    bool quit_ = false;     // a slash ended the READ
+    long repeat_left_ = 0;  // copies left of the value of r*c (or of the null of r*)
     std::int64_t first_line_ = 0;
+    std::int64_t last_line_ = 0;
 };
 
 }  // namespace recordio

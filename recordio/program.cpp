@@ -33,9 +33,10 @@ void say(std::string_view text) {
     std::exit(status);
 }
 
+// "go" and the line end resume; anything else stops.
 bool reply_is_go(Unit& console) {
-    Line reply;
-    return console.next_line(reply) && reply.terminated && reply.text == "go";
+    bool ends = false;
+    return console.line_columns(2, &ends) == "go" && ends;
 }
 
 }  // namespace

@@ -46,7 +46,12 @@ IoStatus settle(const IoFailure& failure, OnFailure on_failure, int unit) {
     IoStatus status;
     status.kind = failure.end_of_file ? IoStatus::Kind::end_of_file : IoStatus::Kind::error;
     status.message.append(failure.op).append(": ").append(failure.message);
-    if (unit >= 0 && unit < UnitTable::count) status.first_line = status.last_line = units()[unit].line_number();
+    if (unit >= 0 && unit < UnitTable::count && units()[unit].connected()) {
+        Unit& u = units()[unit];
+        status.first_line = status.last_line = u.line_number();
+        // The next READ begins on the line after the one where this one failed.
+        if (!failure.end_of_file) u.skip_line();
+    }
     return status;
 }
 
