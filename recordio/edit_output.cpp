@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "io_error.h"
 #include "platform.h"
 
 namespace recordio {
@@ -127,6 +128,23 @@ void append_a(std::string& out, std::string_view item, int width) {
     } else {
         out.append(w - item.size(), ' ').append(item);
     }
+}
+
+void write_edit(std::string& out, const EditDescriptor& edit, const OutItem& item) {
+    switch (edit.kind) {
+        case Edit::F:
+            if (item.kind == OutItem::Kind::real) return append_f(out, item.real, edit.width, edit.digits);
+            break;
+        case Edit::I:
+            if (item.kind == OutItem::Kind::integer) return append_i(out, item.integer, edit.width);
+            break;
+        case Edit::A:
+            if (item.kind == OutItem::Kind::chars) return append_a(out, item.chars, edit.width);
+            break;
+        default:
+            break;
+    }
+    fail(op::fmt, message::item_mismatch);
 }
 
 }  // namespace recordio

@@ -29,7 +29,6 @@ struct EditDescriptor {
     int repeat = 1;      // data edits and groups
     int width = 0;       // A, I, F; the count of X
     int digits = 0;      // F
-    int match = 0;       // index of the matching parenthesis for GroupOpen / GroupClose
     std::string text;    // Literal
 };
 

@@ -6,6 +6,7 @@
 #include "fixed_field.h"
 #include "format.h"
 #include "io_status.h"
+#include "items.h"
 #include "unit.h"
 
 namespace recordio {
@@ -18,9 +19,9 @@ public:
 
     template <std::size_t N>
     void get(FixedField<N>& item) {
-        store_a(take_a(N), item.data(), N);
+        take({InItem::Kind::chars, nullptr, item.data(), N});
     }
-    void get(float& item);
+    void get(float& item) { take({InItem::Kind::real, &item}); }
     void end(IoStatus& status);
 
     // Control edits, called back by the format walker.
@@ -30,17 +31,11 @@ public:
 
 private:
     void begin_record();
-    const EditDescriptor& data_edit(Edit expected);
-    // The columns pos_ .. pos_+width-1 of the record, fewer where the line ends before them.
-    std::string_view columns(std::size_t width);
-    std::string_view take_a(std::size_t item_length);
-    // Aw into a field of n characters: the rightmost n of w columns, or w columns and blanks.
-    void store_a(std::string_view columns, char* field, std::size_t n) const;
+    void take(const InItem& item);
 
     Unit& unit_;
     FormatWalker walker_;
     std::size_t pos_ = 0;
-    std::size_t width_ = 0;  // the w of the A edit just taken
     std::int64_t first_line_ = 0;
 };
 

@@ -34,7 +34,6 @@ void fatal_error(std::string_view op, std::string_view message, int unit, std::s
     report.append("lately ").append(state.reading ? "reading" : "writing");
     report.append(" sequential formatted external IO\n");
 
-    units()[0].flush();  // what the program wrote to standard error comes first
     end_run(report, abnormal_status);
 }
 

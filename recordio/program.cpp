@@ -1,7 +1,6 @@
 // Start-up, the closing pause and the stop of a program on the record I/O runtime.
 #include "program.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,19 +13,6 @@
 namespace recordio {
 
 namespace {
-
-void say(std::string_view text) {
-    units()[0].flush();
-    while (!text.empty()) {
-        int error = 0;
-        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
-        if (n <= 0) {
-            if (n < 0 && error == EINTR) continue;
-            return;  // standard error itself failed: nowhere left to report it
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 [[noreturn]] void end_program(int status) {
     close_all_units();
@@ -58,34 +44,33 @@ int run_program(void (*main_routine)()) {
 }
 
 void pause(std::string_view text) {
-    close(6);  // the console output is complete before the pause
     std::string line = "PAUSE ";
     if (!text.empty()) line.append(" ").append(text);
     line.append(" statement executed\n");
-    say(line);
+    tell(line);
 
     static constexpr std::string_view prompt = "To resume execution, type go.  Other input will terminate the job.\n";
     bool go = false;
     if (platform::is_console(platform::standard_input)) {
-        say(prompt);
+        tell(prompt);
         go = reply_is_go(units()[5]);
     } else {
         const int fd = platform::open_console();
         if (fd < 0) {
-            say("s_paus: can't open con!\n");
+            tell("s_paus: can't open con!\n");
             end_program(1);
         }
-        say(prompt);
+        tell(prompt);
         Unit terminal(-1);
         terminal.connect(fd, "console");
         go = reply_is_go(terminal);
         terminal.close();
     }
     if (!go) {
-        say("STOP\n");
+        tell("STOP\n");
         end_program(0);
     }
-    say("Execution resumes after PAUSE.\n");
+    tell("Execution resumes after PAUSE.\n");
 }
 
 void stop() { end_program(0); }

@@ -26,7 +26,7 @@ Unit& statement_unit(int number, Direction direction) {
     if (number < 0 || number >= UnitTable::count) fail(direction == Direction::reading ? op::read : op::write, message::illegal_unit);
     Unit& unit = units()[number];
     if (!unit.connected()) fail(direction == Direction::reading ? op::read : op::write, message::not_connected);
-    if (direction == Direction::reading && unit.at_end()) fail_end_of_file(op::read_start);
+    if (direction == Direction::reading && unit.end_met()) fail_end_of_file(op::read_start);
     return unit;
 }
 

@@ -21,7 +21,7 @@ void Unit::connect(int fd, std::string name) {
     out_size_ = out_written_ = 0;
     file_size_ = whole_size_ = 0;
     in_begin_ = in_end_ = 0;
-    at_end_ = false;
+    end_met_ = false;
     read_error_ = 0;
     lines_ended_ = 0;
     after_line_end_ = true;
@@ -48,7 +48,7 @@ void Unit::in_consume(const char* p) {
 }
 
 bool Unit::in_more() {
-    if (at_end_) return false;
+    if (end_met_) return false;
     const std::size_t kept = in_end_ - in_begin_;
     if (kept == in_capacity_) {
         // Only a formatted READ keeps a whole window, for the columns its format reaches.
@@ -69,7 +69,7 @@ bool Unit::in_more() {
         return true;
     }
     if (n < 0) read_error_ = error;
-    at_end_ = true;
+    end_met_ = true;
     return false;
 }
 

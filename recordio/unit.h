@@ -50,10 +50,10 @@ public:
     bool skip_line();
 
     // The file's end has been met by a READ (the next READ starts at its end).
-    bool at_end() const { return at_end_; }
+    bool end_met() const { return end_met_; }
     // The line of the reading position, counting from 1; at the end of a file after its last
     // line end, the last line.
-    std::int64_t line_number() const { return lines_ended_ + (at_end_ && after_line_end_ ? 0 : 1); }
+    std::int64_t line_number() const { return lines_ended_ + (end_met_ && after_line_end_ ? 0 : 1); }
 
     // Writing: appends one record and the line end. Returns 0, or the errno of a failed write.
     int write_record(std::string_view record);
@@ -89,7 +89,7 @@ private:
     std::size_t in_capacity_ = 0;
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
-    bool at_end_ = false;
+    bool end_met_ = false;
     int read_error_ = 0;
     std::int64_t lines_ended_ = 0;
     bool after_line_end_ = true;
