@@ -4,8 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "build_profile.h"
+#include "options.h"
 #include "point_file.h"
-#include "profile.h"
+#include "point_file_name.h"
 #include "recordio/recordio.h"
 
 namespace {
