@@ -10,6 +10,7 @@ if [ $# -ne 3 ]; then
     exit 2
 fi
 absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
+here=$(cd "$(dirname "$0")" && pwd)
 ptyrun=$(absolute "$1")
 program=$(absolute "$2")
 CASE=$(cd "$3" && pwd) || exit 2
@@ -32,8 +33,22 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX") || exit 2
 WORK=$tmp/work
 result=$tmp/result
-mkdir "$WORK" "$result"
+mkdir "$WORK" "$result" "$result/expected"
 export WORK
+
+# The expected streams are composed from the case's own lines and the shared fragments first, so
+# that a case with a bad reference fails at once, whatever the program does.
+for stream in stdout stderr; do
+    if [ -e "$CASE/$stream" ]; then
+        if ! bash "$here/compose.sh" "$CASE" "$CASE/$stream" >"$result/expected/$stream"; then
+            echo "$CASE: cannot compose the expected $stream" >&2
+            rm -rf "$tmp"
+            exit 2
+        fi
+    else
+        : >"$result/expected/$stream"
+    fi
+done
 
 failures=0
 failed() {
@@ -136,8 +151,8 @@ if [ "$failures" -eq 0 ]; then
     if [ "$(cat "$CASE/status")" != "$(cat "$result/status" 2>/dev/null)" ]; then
         failed "status differs: expected '$(cat "$CASE/status")', got '$(cat "$result/status" 2>/dev/null)'"
     fi
-    compare_file "stdout" "$CASE/stdout" "$result/stdout"
-    compare_file "stderr" "$CASE/stderr" "$result/stderr"
+    compare_file "stdout" "$result/expected/stdout" "$result/stdout"
+    compare_file "stderr" "$result/expected/stderr" "$result/stderr"
     if [ -d "$CASE/out" ]; then
         while IFS= read -r -d '' name; do
             name=${name#./}
