@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks ptyrun and run_case.sh against a stand-in program that talks and pauses as ours do.
 #
-# usage: harness_test.sh PTYRUN RUN_CASE (compose.sh is found beside RUN_CASE)
+# usage: harness_test.sh PTYRUN RUN_CASE (compose.sh and same_output.sh are found beside RUN_CASE)
 set -u
 absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
 ptyrun=$(absolute "$1")
@@ -159,19 +159,57 @@ a reference that is no name|@ who\n|does not name a fragment
 a fragment that refers to itself|@loop\n|nested more than 16 deep at 'loop'
 EOF
 
+# --- same_output.sh -----------------------------------------------------------------------------
+
+same_output="$(dirname "$run_case")/same_output.sh"
+# Each row: what it shows, E2E_PLATFORM, expected bytes, actual bytes, status and output wanted.
+while IFS='|' read -r what platform wanted actual result; do
+    printf "$wanted" >wanted
+    printf "$actual" >actual
+    got=$(E2E_PLATFORM=$platform bash "$same_output" wanted actual compared; echo "status $?")
+    expect "same_output: $what" "$(printf "$result")" "$got"
+done <<'EOF'
+same bytes|| a\n b\n| a\n b\n|status 0
+other bytes|| a\n b\n| a\n c\n|differs\nstatus 1
+CR LF is no LF without the platform|| a\n| a\r\n|differs\nstatus 1
+windows: CR LF reads as LF|windows| a\n b\n| a\r\n b\r\n|status 0
+windows: every LF must follow a CR|windows| a\n b\n c\n| a\r\n b\n c\n|has 2 line end(s) without CR (LF alone), the first at the end of line 2\nstatus 1
+windows: an LF alone is reported even when the rest matches|windows|a\n|a\n|has 1 line end(s) without CR (LF alone), the first at the end of line 1\nstatus 1
+windows: a CR without LF stays|windows|a\nb\r|a\r\nb\r|status 0
+windows: CR CR LF keeps one CR|windows|a\r\n|a\r\r\n|status 0
+windows: then the bytes must match|windows| a\n b\n| a\r\n c\r\n|differs once CR LF is read as LF\nstatus 1
+windows: no line end at all|windows|abc|abc|status 0
+EOF
+printf 'x\r\ny\r\n' >actual
+E2E_PLATFORM=windows bash "$same_output" /dev/null actual compared >/dev/null
+expect "same_output: the bytes compared are kept" "$(hex 'x\ny\n')" "$(od -A n -t x1 -v compared | tr -d ' \n')"
+E2E_PLATFORM=linux bash "$same_output" wanted actual >/dev/null 2>&1
+expect "same_output: an unknown platform is refused" 2 $?
+
 # --- run_case.sh --------------------------------------------------------------------------------
 
 # The stand-in asks for a file name, copies the file under "<name>.out" (refusing to overwrite),
 # prints a closing line and pauses like the real programs: reply from stdin when it is a terminal,
-# otherwise from /dev/tty, and "s_paus: can't open con!" with status 1 when there is none.
+# otherwise from /dev/tty, and "s_paus: can't open con!" with status 1 when there is none. With
+# STANDIN_WINDOWS set it ends its lines with CR LF and ends abnormally with status 3, as a Windows
+# build does.
 mkdir bin
 cat >bin/xybinner <<'EOF'
 #!/usr/bin/env bash
-say() { printf '%s\n' "$@"; }
+if [ -n "${STANDIN_WINDOWS-}" ]; then
+    say() { printf '%s\r\n' "$@"; }
+    abort() { exit 3; }
+    end=$'\r'
+else
+    say() { printf '%s\n' "$@"; }
+    abort() { kill -ABRT $$; }
+    end=
+fi
 say " Name of the file"
 IFS= read -r name
-[ -e "$name.out" ] && { say "open: 'new' file exists" >&2; kill -ABRT $$; }
-tr a-z A-Z <"$name" >"$name.out"
+name=${name%$'\r'}
+[ -e "$name.out" ] && { say "open: 'new' file exists" >&2; abort; }
+tr a-z A-Z <"$name" | sed "s/\$/$end/" >"$name.out"
 say " 1 files gridded"
 say "PAUSE  100 statement executed" >&2
 if [ -t 0 ]; then
@@ -301,6 +339,46 @@ printf '@question\n' >"$cases/abnormal/stdout"
 printf "open: 'new' file exists\n" >"$cases/abnormal/stderr"
 echo "signal 6" >"$cases/abnormal/status"
 expect "an abnormal end passes" 0 "$(runner abnormal)"
+
+# --- run_case.sh for a Windows build ------------------------------------------------------------
+
+# An input listed unchanged in out/ keeps its LF line ends; a check compares by the runner's rule.
+make_case windows
+cp "$cases/windows/in/my data.txt" "$cases/windows/out/"
+printf '#!/bin/sh\nprintf "ABC\\n" >want && "$SAME_OUTPUT" want "my data.txt.out" && rm want\n' \
+    >"$cases/windows/check"
+chmod +x "$cases/windows/check"
+expect "without the platform: the case passes" 0 "$(runner windows)"
+expect "windows: CR LF output passes" 0 "$(STANDIN_WINDOWS=1 E2E_PLATFORM=windows runner windows)"
+expect "windows: the abnormal end is exit 3" 0 "$(STANDIN_WINDOWS=1 E2E_PLATFORM=windows runner abnormal)"
+
+E2E_PLATFORM=windows mismatch windows \
+    "^\*\*\* stdout has 2 line end\(s\) without CR \(LF alone\), the first at the end of line 1$"
+expect_match "windows: each text written is checked" \
+    "^\*\*\* file 'my data.txt.out' has 1 line end" "$(cat log)"
+expect_match "windows: the check script applies the rule" "^\*\*\* check failed" "$(cat log)"
+expect "windows: an input left alone is compared as it is" "" "$(grep "'my data.txt' " log)"
+STANDIN_WINDOWS=1 mismatch windows "^\*\*\* stdout differs"
+STANDIN_WINDOWS=1 E2E_PLATFORM=windows mismatch wrong-argument \
+    "stdout differs once CR LF is read as LF"
+expect_match "windows: the difference shows the text compared" "^\+ 1 files gridded\\$" "$(cat log)"
+E2E_PLATFORM=windows mismatch abnormal \
+    "status differs: expected 'signal 6 \(on windows: exit 3\)', got 'signal 6'"
+STANDIN_WINDOWS=1 mismatch abnormal "status differs: expected 'signal 6', got 'exit 3'"
+expect "an unknown platform is refused" 2 "$(E2E_PLATFORM=linux runner good)"
+
+# --- run_case.sh with another driver ------------------------------------------------------------
+
+# A driver found on PATH by its name, and a program built as "xybinner.exe".
+mkdir driver
+printf '#!/bin/sh\necho "driven: $*" >>"%s/driven"\nexec "%s" "$@"\n' "$tmp" "$ptyrun" >driver/e2e-driver
+chmod +x driver/e2e-driver
+cp bin/xybinner bin/xybinner.exe
+code=$(PATH=$tmp/driver:$PATH bash "$run_case" e2e-driver "$tmp/bin/xybinner.exe" "$cases/good" >log 2>&1; echo $?)
+expect "a driver named on PATH runs the case" 0 "$code"
+expect_match "the driver gets ptyrun's command line" \
+    "^driven: --console $cases/good/console --stdout .*/stdout --stderr .*/stderr --status .*/status -- $tmp/bin/xybinner.exe$" \
+    "$(cat driven)"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
