@@ -9,7 +9,7 @@ namespace recordio {
 enum class ValueError {
     none,
     incomprehensible,  // not a number at all
-    bad_integer,       // a number, but not an integer (a point or an exponent)
+    bad_integer,       // a number, but not an integer (a point, an exponent, or too large)
 };
 
 // A list-directed integer: a sign and digits only.

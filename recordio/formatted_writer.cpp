@@ -11,16 +11,12 @@ namespace recordio {
 
 FormattedWriter::FormattedWriter(Unit& unit, const Format& format)
     : unit_(unit), walker_(format), line_(record_buffer()) {
-    StatementState& state = statement_state();
-    state.format = &format;
-    state.list_directed = false;
-    state.reading = false;
     line_.clear();
 }
 
 const EditDescriptor& FormattedWriter::data_edit(Edit expected) {
     const EditDescriptor& e = walker_.next_data_edit(*this);
-    if (e.kind != expected) throw std::invalid_argument("item does not match its edit descriptor");
+    if (e.kind != expected) fail(op::fmt, message::item_mismatch);
     if (pending_skip_ > 0) {
         line_.append(static_cast<std::size_t>(pending_skip_), ' ');
         pending_skip_ = 0;
@@ -59,7 +55,7 @@ void FormattedWriter::next_record() {
 }
 
 void FormattedWriter::write_line() {
-    if (const int error = unit_.write_record(line_)) fatal_system_error(op::write, error, unit_);
+    if (const int error = unit_.write_record(line_)) fail_system(op::write, error);
     line_.clear();
 }
 
@@ -67,9 +63,8 @@ void FormattedWriter::end() {
     walker_.finish(*this);
     write_line();
     if (unit_.flushes_each_statement()) {
-        if (const int error = unit_.flush()) fatal_system_error(op::write, error, unit_);
+        if (const int error = unit_.flush()) fail_system(op::write, error);
     }
-    statement_state().format = nullptr;
 }
 
 }  // namespace recordio

@@ -78,16 +78,13 @@ void put_item(Writer& w, const T& item) {
     }
 }
 
-// Reads one input item (or each element of an array); false when the file ended first.
+// Reads one input item (or each element of an array).
 template <class Reader, class T>
-bool get_item(Reader& r, T& item) {
+void get_item(Reader& r, T& item) {
     if constexpr (is_span<T>) {
-        for (auto& v : item) {
-            if (!r.get(v)) return false;
-        }
-        return true;
+        for (auto& v : item) r.get(v);
     } else {
-        return r.get(item);
+        r.get(item);
     }
 }
 

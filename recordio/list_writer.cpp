@@ -8,10 +8,6 @@
 namespace recordio {
 
 ListWriter::ListWriter(Unit& unit) : unit_(unit), line_(record_buffer()) {
-    StatementState& state = statement_state();
-    state.format = nullptr;
-    state.list_directed = true;
-    state.reading = false;
     line_.clear();
 }
 
@@ -43,14 +39,14 @@ void ListWriter::put_real(float item) {
 }
 
 void ListWriter::write_line() {
-    if (const int error = unit_.write_record(line_)) fatal_system_error(op::write, error, unit_);
+    if (const int error = unit_.write_record(line_)) fail_system(op::write, error);
     line_.clear();
 }
 
 void ListWriter::end() {
     write_line();
     if (unit_.flushes_each_statement()) {
-        if (const int error = unit_.flush()) fatal_system_error(op::write, error, unit_);
+        if (const int error = unit_.flush()) fail_system(op::write, error);
     }
 }
 

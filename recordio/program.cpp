@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "ending.h"
@@ -32,9 +33,10 @@ void say(std::string_view text) {
     std::exit(status);
 }
 
+// "go" and the line end resume; anything else stops.
 bool reply_is_go(Unit& console) {
-    Line reply;
-    return console.next_line(reply) && reply.terminated && reply.text == "go";
+    bool ends = false;
+    return console.line_columns(2, &ends) == "go" && ends;
 }
 
 }  // namespace
@@ -42,7 +44,15 @@ bool reply_is_go(Unit& console) {
 int run_program(void (*main_routine)()) {
     units();  // made before the handlers, which close its units
     install_ending_handlers();
-    main_routine();
+    try {
+        main_routine();
+    } catch (const std::bad_alloc&) {
+        // The program's own storage (a grid of 10000 by 10000 counts, say) could not be had.
+        const int unit = statement_state().unit;
+        const Unit* latest = unit >= 0 && unit < UnitTable::count ? &units()[unit] : nullptr;
+        fatal_error(op::allocate, message::out_of_memory, unit, latest != nullptr ? latest->name() : "",
+                    latest == nullptr || !latest->named());
+    }
     close_all_units();
     return 0;
 }

@@ -170,7 +170,7 @@ TEST(FormatWalk, FormatWithoutDataEditCannotTakeAnItem) {
     const Format f("('text')");
     FormatWalker walker(f);
     TraceSink sink;
-    EXPECT_THROW(walker.next_data_edit(sink), std::invalid_argument);
+    EXPECT_THROW(walker.next_data_edit(sink), recordio::IoFailure);
 }
 
 }  // namespace
