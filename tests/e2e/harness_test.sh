@@ -3,6 +3,8 @@
 #
 # usage: harness_test.sh PTYRUN RUN_CASE (compose.sh and same_output.sh are found beside RUN_CASE)
 set -u
+# The runner's platform is chosen below, case by case, whatever the caller's environment says.
+unset E2E_PLATFORM
 absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
 ptyrun=$(absolute "$1")
 run_case=$(absolute "$2")
