@@ -79,19 +79,22 @@ bool ListReader::next() {
 
 void ListReader::scan_value() {
     value_.start(/*allow_repeat=*/true);
-    for (;;) {
-        p_ = value_.feed(p_, end_);
-        if (value_.bad()) failed(op::invalid_number, message::incomprehensible);
-        if (p_ < end_) {
-            if (*p_ != '\r') return;  // a separator ends the value
-            // A CR ends it only as part of a line end; any other CR belongs to it, and no
-            // number holds one.
-            if (p_ + 1 == end_) more();
-            if (p_ + 1 < end_ && p_[1] == '\n') return;
-            value_.take_bad_character();
-            failed(op::invalid_number, message::incomprehensible);
+    if (const char* after = value_.feed_short(p_, end_)) {
+        p_ = after;
+    } else {
+        for (;;) {
+            p_ = value_.feed(p_, end_);
+            if (value_.bad()) failed(op::invalid_number, message::incomprehensible);
+            if (p_ < end_ || !more()) break;  // a separator, or the end of a last line without a line end
         }
-        if (!more()) return;  // the file ends the value: a last line without a line end
+    }
+    if (p_ < end_ && *p_ == '\r') {
+        // A CR ends the value only as part of a line end; any other CR belongs to it, and no
+        // number holds one.
+        if (p_ + 1 == end_) more();
+        if (p_ + 1 < end_ && p_[1] == '\n') return;
+        value_.take_bad_character();
+        failed(op::invalid_number, message::incomprehensible);
     }
 }
 

@@ -31,7 +31,8 @@ bool NumberScanner::is_real() const {
 
 bool NumberScanner::to_int32(std::int32_t& value) const {
     constexpr std::uint64_t limit = std::uint64_t{1} << 31;
-    if (kept_ > 10 || mantissa_ > (negative_ ? limit : limit - 1)) return false;
+    // mantissa_ is the integer itself while it has at most 19 significant digits.
+    if (kept_ > 19 || mantissa_ > (negative_ ? limit : limit - 1)) return false;
     const auto magnitude = static_cast<std::int64_t>(mantissa_);
     value = static_cast<std::int32_t>(negative_ ? -magnitude : magnitude);
     return true;

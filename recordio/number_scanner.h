@@ -22,6 +22,9 @@ public:
     // character that ends a value (blank, tab, comma, slash, CR, LF), or at the character that
     // made the text no number at all (then bad() is true).
     const char* feed(const char* p, const char* end);
+    // The same for the common value that is a sign, at most 15 digits and a point, ended
+    // before `end`, in one tight loop; null (and nothing scanned) for any other value.
+    const char* feed_short(const char* p, const char* end);
     // A character that ends no value and belongs to no number (a CR inside a value).
     void take_bad_character() { phase_ = Phase::bad; }
 
@@ -79,10 +82,18 @@ inline void NumberScanner::start(bool allow_repeat) {
     repeat_count_ = 0;
 }
 
-// Whether a character ends a list-directed value.
-constexpr bool ends_value(char c) {
-    return c == ' ' || c == '\t' || c == ',' || c == '/' || c == '\n' || c == '\r';
-}
+// Whether a character ends a list-directed value: blank, tab, comma, slash, CR, LF.
+namespace detail {
+struct ValueEnds {
+    bool table[256] = {};
+    constexpr ValueEnds() {
+        for (const char c : {' ', '\t', ',', '/', '\n', '\r'}) table[static_cast<unsigned char>(c)] = true;
+    }
+};
+inline constexpr ValueEnds value_ends{};
+}  // namespace detail
+
+constexpr bool ends_value(char c) { return detail::value_ends.table[static_cast<unsigned char>(c)]; }
 
 inline void NumberScanner::digit(int d, bool fraction) {
     mantissa_digit_ = true;
@@ -98,6 +109,35 @@ inline void NumberScanner::digit(int d, bool fraction) {
         if (!fraction) ++scale_;
         if (d != 0) sticky_ = true;
     }
+}
+
+inline const char* NumberScanner::feed_short(const char* p, const char* end) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    const bool sign = negative || (q < end && *q == '+');
+    if (sign) ++q;
+    std::uint64_t m = 0;
+    const char* first = q;
+    while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+    const auto integer_digits = q - first;
+    const bool point = q < end && *q == '.';
+    long fraction_digits = 0;
+    if (point) {
+        const char* fraction = ++q;
+        while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+        fraction_digits = q - fraction;
+    }
+    const long digits = integer_digits + fraction_digits;
+    if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
+    phase_ = point ? Phase::fraction : Phase::integer_digits;
+    negative_ = negative;
+    sign_ = sign;
+    point_ = point;
+    mantissa_digit_ = true;
+    mantissa_ = m;
+    kept_ = m == 0 ? 0 : static_cast<int>(digits);  // at most 15: the value is exact in mantissa_
+    scale_ = -fraction_digits;
+    return q;
 }
 
 inline const char* NumberScanner::feed(const char* p, const char* end) {
