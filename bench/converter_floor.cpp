@@ -18,7 +18,7 @@
 #include "cell_order.h"
 #include "floor_edits.h"
 #include "floor_files.h"
-#include "profile.h"
+#include "build_profile.h"
 
 namespace {
 
