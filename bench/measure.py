@@ -73,7 +73,7 @@ class Runner:
                                 + [str(a) for a in job.argv], capture_output=True, text=True)
         if result.returncode != 0:
             raise CheckFailed("%s: timed_run failed: %s" % (job.tool, result.stderr.strip()))
-        ns, kib, status = result.stdout.split(maxsplit=2)
+        ns, _cpu_ns, kib, status = result.stdout.split(maxsplit=3)
         job.peak_kib = max(job.peak_kib, int(kib))
         try:
             self._check_end(job, status.strip(), out.read_bytes().decode("latin-1"),

@@ -5,9 +5,10 @@
 // The program runs in DIR, in a session of its own (so without a controlling terminal, where
 // the closing pause of the programs fails at once), with standard input from the file STDIN
 // and standard output and error into the files STDOUT and STDERR. One line is printed:
-// the nanoseconds from before the fork to after the wait, the peak resident set in KiB that
-// wait4 reports for the child, and "exit N" or "signal N". This runner is small, so the fork
-// adds next to nothing to the child's peak.
+// the nanoseconds from before the fork to after the wait, the child's processor time (user
+// and system) in nanoseconds and its peak resident set in KiB, both as wait4 reports them,
+// and "exit N" or "signal N". This runner is small, so the fork adds next to nothing to the
+// child's peak.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
         }
     }
     const long long elapsed = now_ns() - start;
+    const long long cpu = (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1'000'000'000LL +
+                          (static_cast<long long>(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000LL;
     if (WIFEXITED(status)) {
-        std::printf("%lld %ld exit %d\n", elapsed, usage.ru_maxrss, WEXITSTATUS(status));
+        std::printf("%lld %lld %ld exit %d\n", elapsed, cpu, usage.ru_maxrss, WEXITSTATUS(status));
     } else {
-        std::printf("%lld %ld signal %d\n", elapsed, usage.ru_maxrss, WTERMSIG(status));
+        std::printf("%lld %lld %ld signal %d\n", elapsed, cpu, usage.ru_maxrss, WTERMSIG(status));
     }
     return 0;
 }

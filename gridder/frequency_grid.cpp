@@ -48,7 +48,10 @@ FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t n
       labelx_(upper_limits(dx, nx)),
       labely_(upper_limits(dy, ny)) {}
 
-void FrequencyGrid::clear() { std::fill(freq_.begin(), freq_.end(), 0); }
+void FrequencyGrid::clear() {
+    pending_count_ = 0;
+    std::fill(freq_.begin(), freq_.end(), 0);
+}
 
 std::int32_t FrequencyGrid::class_of(float value, float width, std::int32_t n) {
     return Axis(width, n).class_of(value);
@@ -59,10 +62,29 @@ void FrequencyGrid::count(float x, float y) {
     const std::int32_t i = x_axis_.class_of(x);
     const std::int32_t j = y_axis_.class_of(y);
     if (i < 0 || j < 0) return;
-    ++freq_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)];
+    const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+    // Reading a pair takes longer than fetching a count from memory, so the count fetched
+    // 16 pairs ago is at hand: without this, a 5000 by 5000 grid waited for memory at
+    // almost every pair.
+    __builtin_prefetch(&freq_[cell], 1);
+    std::size_t& slot = pending_[next_slot_];
+    if (pending_count_ == delay) {
+        ++freq_[slot];
+    } else {
+        ++pending_count_;
+    }
+    slot = cell;
+    next_slot_ = (next_slot_ + 1) % delay;
+}
+
+void FrequencyGrid::add_pending() const {
+    // The pending cells are the pending_count_ slots before next_slot_.
+    for (std::size_t k = 1; k <= pending_count_; ++k) ++freq_[pending_[(next_slot_ + delay - k) % delay]];
+    pending_count_ = 0;
 }
 
 std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
+    add_pending();
     return std::span<const std::int32_t>(freq_).subspan(static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_),
                                                         static_cast<std::size_t>(nx_));
 }
