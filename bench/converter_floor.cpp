@@ -49,7 +49,7 @@ void read_counts(std::string_view text, std::vector<float>& f) {
 
 std::string_view suffix(int ans) { return ans == 1 ? "_XYZFsn.txt" : ans == 2 ? "_XYZFn.txt" : "_XYZF.txt"; }
 
-void write_points(float age, float zmax, int ans, const std::vector<float>& f, std::string& out) {
+void write_points(float age, float zmax, int ans, const std::vector<float>& f, bench::NewFile& out) {
     float nspec = 0.0f;
     for (const float count : f) nspec += count;
     const auto ncol = static_cast<std::size_t>(profile.ncol);
@@ -62,20 +62,20 @@ void write_points(float age, float zmax, int ans, const std::vector<float>& f, s
         const float percent = count * 100.0f / nspec;
         if (ans == 1) {
             append_f(out, profile.y[j] / ymax, 6, 4);
-            out += ',';
+            out.write(",");
             append_f(out, profile.x[i] / xmax, 6, 4);
-            out += ',';
+            out.write(",");
             append_f(out, -(age / zmax), 7, 3);
         } else {
             append_f(out, profile.y[j], 6, 1);
-            out += ',';
+            out.write(",");
             append_f(out, profile.x[i], 6, 1);
-            out += ',';
+            out.write(",");
             append_f(out, -age, 7, 3);
         }
-        out += ',';
+        out.write(",");
         append_f(out, ans == 3 ? count : percent, 6, 2);
-        out += '\n';
+        out.write("\n");
     }
 }
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     const bool combined = std::string_view(argv[3]) == "2";
     const float zmax = to_real(argv[4]);
 
-    std::string list_text, text, out;
+    std::string list_text, text;
     bench::read_whole(argv[1], list_text);
     std::vector<float> f(static_cast<std::size_t>(profile.ncell()));
     std::unique_ptr<bench::NewFile> all;
@@ -112,12 +112,11 @@ int main(int argc, char** argv) {
         const std::string input = record.substr(7, 24);
         bench::read_whole(trim_right(input), text);
         read_counts(text, f);
-        out.clear();
-        write_points(age, zmax, ans, f, out);
         if (combined) {
-            all->write(out);
+            write_points(age, zmax, ans, f, *all);
         } else {
-            bench::NewFile(trim_right(input.substr(0, 16) + std::string(suffix(ans)))).write(out);
+            bench::NewFile out(trim_right(input.substr(0, 16) + std::string(suffix(ans))));
+            write_points(age, zmax, ans, f, out);
         }
     }
     return 0;

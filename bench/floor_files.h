@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,35 @@ namespace bench {
 // Reads the whole file into text, reusing the storage that text already has.
 void read_whole(const std::string& name, std::string& text);
 
-// A file created by the floor, which must not exist yet (as the programs' STATUS "NEW").
+// A file created by the floor, which must not exist yet (as the programs' STATUS "NEW"). Its
+// text is gathered in a buffer of 1 MiB, written to the file whenever the next piece does
+// not fit, and at the end.
 class NewFile {
 public:
+    static constexpr std::size_t most_at_once = 4096;
+
     explicit NewFile(const std::string& name);
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
+    // Room for n characters (at most most_at_once): write them from the pointer returned and
+    // hand the pointer after the last one to done().
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - next_) < n) drain();
+        return next_;
+    }
+    void done(char* after) { next_ = after; }
     void write(std::string_view text);
 
 private:
+    void drain();
+
     std::string name_;
     std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    char* next_;
+    char* end_;
 };
 
 }  // namespace bench

@@ -64,7 +64,7 @@ void count_pairs(std::string_view text, bool short_decimals, FrequencyGrid& grid
     }
 }
 
-void write_converter_ready(const FrequencyGrid& grid, std::string& out) {
+void write_converter_ready(const FrequencyGrid& grid, bench::NewFile& out) {
     for (std::int32_t j = 1; j <= grid.ny(); ++j) {
         ListRecord record(out);
         const auto row = grid.row(j);
@@ -77,9 +77,9 @@ void write_converter_ready(const FrequencyGrid& grid, std::string& out) {
 }
 
 // Header and rows have 100 classes to a line: their formats end in a group repeated 100 times.
-void write_labelled(const FrequencyGrid& grid, std::string_view output, std::string& out) {
-    out.append(output);
-    out.append("\nDeltaX, DeltaY, Number of X-intervals, Number Y-intervals:\n");
+void write_labelled(const FrequencyGrid& grid, std::string_view output, bench::NewFile& out) {
+    out.write(output);
+    out.write("\nDeltaX, DeltaY, Number of X-intervals, Number Y-intervals:\n");
     ListRecord widths(out);
     widths.real(grid.dx());
     widths.text(",");
@@ -89,27 +89,27 @@ void write_labelled(const FrequencyGrid& grid, std::string_view output, std::str
     widths.text(",");
     widths.integer(grid.ny());
     widths.end();
-    out.append(" \nDY I, DX -,");
+    out.write(" \nDY I, DX -,");
     for (std::int32_t i = 1; i <= grid.nx(); ++i) {
-        if (i > 1 && (i - 1) % 100 == 0) out += '\n';
+        if (i > 1 && (i - 1) % 100 == 0) out.write("\n");
         append_f(out, grid.labelx(i) - grid.dx(), 6, 1);
-        out += '-';
+        out.write("-");
         append_f(out, grid.labelx(i), 6, 1);
-        out += ',';
+        out.write(",");
     }
-    out.append("\n  \n");
+    out.write("\n  \n");
     for (std::int32_t j = 1; j <= grid.ny(); ++j) {
         append_f(out, grid.labely(j) - grid.dy(), 6, 1);
-        out += '-';
+        out.write("-");
         append_f(out, grid.labely(j), 6, 1);
-        out.append(" :  ");
+        out.write(" :  ");
         const auto row = grid.row(j);
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0 && i % 100 == 0) out += '\n';
+            if (i > 0 && i % 100 == 0) out.write("\n");
             append_i(out, row[i], 4);
-            if (i + 1 < row.size()) out += ',';
+            if (i + 1 < row.size()) out.write(",");
         }
-        out += '\n';
+        out.write("\n");
     }
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     }
     const bool converter_ready = std::string_view(argv[7]) == "1";
 
-    std::string list_text, text, out;
+    std::string list_text, text;
     bench::read_whole(argv[6], list_text);
     FrequencyGrid grid(dx, dy, *nx, *ny);
     std::size_t start = 0;
@@ -153,13 +153,12 @@ int main(int argc, char** argv) {
         bench::read_whole(trim_right(record + ".txt"), text);
         grid.clear();
         count_pairs(text, short_decimals, grid);
-        out.clear();
+        bench::NewFile out(trim_right(output));
         if (converter_ready) {
             write_converter_ready(grid, out);
         } else {
             write_labelled(grid, output, out);
         }
-        bench::NewFile(trim_right(output)).write(out);
     }
     return 0;
 }
