@@ -13,15 +13,16 @@ namespace {
 
 std::atomic<bool> ending{false};
 
-void write_text(std::string_view text) {
-    while (!text.empty()) {
+void write_all(const char* data, std::size_t size) {
+    while (size > 0) {
         int error = 0;
-        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
+        const long n = platform::write_some(platform::standard_error, data, size, error);
         if (n <= 0) {
             if (n < 0 && error == EINTR) continue;
             return;  // standard error no longer takes it: nowhere left to say it
         }
-        text.remove_prefix(static_cast<std::size_t>(n));
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
 }
 
@@ -37,6 +38,22 @@ void on_ending(platform::Ending how) {
 
 }  // namespace
 
+void write_error_text(std::string_view text) noexcept {
+    // Copied through a buffer on the stack: an ending may be in a signal handler here.
+    const std::string_view line_end = platform::line_end();
+    char buffer[256];
+    std::size_t size = 0;
+    for (const char c : text) {
+        const std::string_view bytes = c == '\n' ? line_end : std::string_view(&c, 1);
+        if (size + bytes.size() > sizeof buffer) {
+            write_all(buffer, size);
+            size = 0;
+        }
+        for (const char b : bytes) buffer[size++] = b;
+    }
+    write_all(buffer, size);
+}
+
 void install_ending_handlers() { platform::install_ending_handlers(on_ending); }
 
 void end_run(std::string_view text, int status) {
@@ -46,7 +63,7 @@ void end_run(std::string_view text, int status) {
         for (;;) platform::hold_endings();
     }
     if (UnitTable* table = UnitTable::existing()) table->emergency_close_all();
-    write_text(text);
+    write_error_text(text);
     if (status == abnormal_status) platform::abnormal_end();
     platform::exit_now(status);
 }

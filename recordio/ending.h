@@ -10,6 +10,10 @@ namespace recordio {
 // abnormal end.
 void install_ending_handlers();
 
+// Writes text to standard error unbuffered, every "\n" in it as the platform's line end. Safe in
+// an ending (no allocation); a failure of standard error is not reported: there is nowhere to.
+void write_error_text(std::string_view text) noexcept;
+
 // Ends the run now: every file unit writes out what it holds and is closed (each record reaches
 // its file at most once, and a file that cannot take it all is cut back to its last whole
 // record), then `text` goes to standard error, then the process ends with `status`, or

@@ -1,7 +1,6 @@
 // Start-up, the closing pause and the stop of a program on the record I/O runtime.
 #include "program.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -16,15 +15,7 @@ namespace {
 
 void say(std::string_view text) {
     units()[0].flush();
-    while (!text.empty()) {
-        int error = 0;
-        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
-        if (n <= 0) {
-            if (n < 0 && error == EINTR) continue;
-            return;  // standard error itself failed: nowhere left to report it
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    write_error_text(text);
 }
 
 [[noreturn]] void end_program(int status) {
