@@ -103,8 +103,9 @@ BOOL WINAPI on_console_event(DWORD event) {
     }
     int none = no_ending;
     waiting_ending.compare_exchange_strong(none, static_cast<int>(how));
-    while (!unit_lock().try_lock()) {
-        cancel_blocked_write();
+    // A guard is held for a moment only, unless its write is blocked: only then is it cut short.
+    for (int tries = 1; !unit_lock().try_lock(); ++tries) {
+        if (tries > 10) cancel_blocked_write();
         Sleep(10);
     }
     // The lock is held now; run_waiting_ending keeps it for good and ends the run.
