@@ -4,12 +4,25 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format.h"
+#include "items.h"
+
 namespace recordio {
+
+// The columns that one data edit of a formatted READ reads for the item: its width, or for A
+// without a width the item's length.
+std::size_t input_width(const EditDescriptor& edit, const InItem& item);
+
+// One data edit of a formatted READ on one item, from its columns (those of the record from the
+// edit's first column on; fewer than its width where the line ends early): the one place where
+// the kinds of edits and the kinds of items meet for input. A takes characters, F a real; any
+// other pair, or an F field that is no number, fails the statement. Returns the columns used.
+std::size_t read_edit(std::string_view columns, std::size_t width, const EditDescriptor& edit, const InItem& item);
 
 enum class ValueError {
     none,
     incomprehensible,  // not a number at all
-    bad_integer,       // a number, but not an integer (a point or an exponent)
+    bad_integer,       // a number, but not an integer (a point, an exponent, or too large)
 };
 
 // A list-directed integer: a sign and digits only.

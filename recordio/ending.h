@@ -10,15 +10,15 @@ namespace recordio {
 // abnormal end.
 void install_ending_handlers();
 
-// Writes text to standard error unbuffered, every "\n" in it as the platform's line end. Safe in
-// an ending (no allocation); a failure of standard error is not reported: there is nowhere to.
-void write_error_text(std::string_view text) noexcept;
-
 // Ends the run now: every file unit writes out what it holds and is closed (each record reaches
 // its file at most once, and a file that cannot take it all is cut back to its last whole
 // record), then `text` goes to standard error, then the process ends with `status`, or
 // abnormally. Only the first ending of a run does this; any later one waits for it.
 [[noreturn]] void end_run(std::string_view text, int status);
 inline constexpr int abnormal_status = -1;
+
+// Writes lines (each ended by LF) on standard error at once, as records of unit 0 like every
+// other record; standard error that fails has nowhere left to be reported, so that is ignored.
+void tell(std::string_view lines);
 
 }  // namespace recordio

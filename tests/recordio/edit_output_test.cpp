@@ -85,6 +85,17 @@ TEST(ListRealText, AgreesWithPrintfOverRandomFloats) {
     }
 }
 
+TEST(FEdit, FieldsWiderThanAnyFloatsDigits) {
+    // Every column is the digit or blank that "%#w.df" writes: no field is too wide to build.
+    for (const float v : {1e38f, -3.0f, 0.1f, 7.0e-39f}) {
+        for (const int digits : {0, 60, 120, 190}) {
+            std::string expected = printed("%#200.*f", digits, v);
+            if (expected.size() > 200) expected.assign(200, '*');  // printf widens, a field does not
+            EXPECT_EQ(f_edit(v, 200, digits), expected) << v << " " << digits;
+        }
+    }
+}
+
 TEST(FEdit, RulesOfWidthSignAndLeadingZero) {
     const struct {
         float value;
@@ -123,6 +134,13 @@ TEST(FEdit, RulesOfWidthSignAndLeadingZero) {
         {0.2f, 7, 3, "  0.200"},
         {-1.0f, 7, 3, " -1.000"},
         {0.025f, 6, 2, "  0.03"},  // 0.025f is a little above 0.025
+        // Values that are not finite, as "%#.*f" writes them, right-justified or asterisks.
+        {std::numeric_limits<float>::infinity(), 6, 2, "   inf"},
+        {-std::numeric_limits<float>::infinity(), 7, 3, "   -inf"},
+        {std::numeric_limits<float>::quiet_NaN(), 6, 2, "   nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), 6, 2, "  -nan"},
+        {-std::numeric_limits<float>::infinity(), 3, 0, "***"},
+        {std::numeric_limits<float>::infinity(), 3, 0, "inf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(f_edit(c.value, c.width, c.digits), c.text) << "F" << c.width << "." << c.digits << " of " << c.value;
