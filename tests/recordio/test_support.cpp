@@ -6,18 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform_text.h"
 #include "recordio/statements.h"
 
 namespace rtest {
 
 namespace {
-
-// The line end of a record on this platform, known here apart from the runtime's own choice.
-#ifdef _WIN32
-constexpr std::string_view record_line_end = "\r\n";
-#else
-constexpr std::string_view record_line_end = "\n";
-#endif
 
 // The records of a file with each line end as "\n"; a line end of another kind is a failure.
 std::string with_newlines(const std::string& bytes) {
@@ -72,6 +66,8 @@ std::string read_file(const std::string& name) {
     return text.str();
 }
 
+std::string read_records(const std::string& name) { return with_newlines(read_file(name)); }
+
 bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
 
 std::string written_to_file(int unit, const std::function<void()>& statements) {
@@ -80,7 +76,7 @@ std::string written_to_file(int unit, const std::function<void()>& statements) {
     recordio::open(unit, name, recordio::Status::new_file);
     statements();
     recordio::close(unit);
-    return with_newlines(read_file(name));
+    return read_records(name);
 }
 
 std::string exactly(std::string_view text) {

@@ -37,8 +37,11 @@ private:
 void write_file(const std::string& name, std::string_view bytes);
 std::string read_file(const std::string& name);
 bool file_exists(const std::string& name);
-// The records that the statements write to a new file on the unit, once the unit is closed,
-// each ended by "\n": a failure is added when a line end in the file is not the platform's own.
+// The records of a file that the runtime wrote, each ended by "\n": a failure is added when a
+// line end in the file is not the platform's own.
+std::string read_records(const std::string& name);
+// The records that the statements write to a new file on the unit, once the unit is closed, as
+// read_records gives them.
 std::string written_to_file(int unit, const std::function<void()>& statements);
 
 // An anchored regular expression that a death test's standard error must match byte for byte.

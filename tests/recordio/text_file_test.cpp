@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform_text.h"
+#include "recordio/runtime.h"
 #include "recordio/statements.h"
 #include "test_support.h"
 
@@ -14,12 +16,7 @@ using recordio::Format;
 using recordio::list_io;
 using recordio::read_or_end;
 using recordio::Status;
-
-#ifdef _WIN32
-constexpr bool windows = true;
-#else
-constexpr bool windows = false;
-#endif
+using rtest::windows;
 
 class TextFile : public rtest::RuntimeTest {};
 
@@ -41,12 +38,33 @@ TEST_F(TextFile, EveryRecordEndsWithThePlatformsLineEnd) {
     recordio::write(16, Format("(A2,'|')"), "ab");
     recordio::write(16, Format("(I2)"), 1, 2);  // the format starts again: two records
     recordio::close(16);
-    const std::string line_end = windows ? "\r\n" : "\n";
+    const std::string line_end(rtest::record_line_end);
     EXPECT_EQ(rtest::read_file("out.txt"), " 5, 12" + line_end + "ab|" + line_end + " 1" + line_end + " 2" + line_end);
 }
 
 TEST_F(TextFile, InputLinesEndInCrLfOrLf) {
     EXPECT_EQ(a3_fields_of("ab\r\ncd\nef\r\n\r\n"), (std::vector<std::string>{"ab ", "cd ", "ef ", "   "}));
+}
+
+TEST_F(TextFile, TheColumnsOfALineSeeALineEndOfCrLfRightAfterThem) {
+    // As the closing pause asks of its reply: "go" and then the line end, which a Windows
+    // console always sends as CR LF.
+    const struct {
+        const char* content;
+        const char* columns;
+        bool ends;
+    } cases[] = {
+        {"go\r\n", "go", true}, {"go\n", "go", true},   {"g\r\n", "g", true},      {"gone\r\n", "go", false},
+        {"go\rx\n", "go", false}, {"go \r\n", "go", false}, {"go", "go", false},
+    };
+    for (const auto& c : cases) {
+        rtest::write_file("in.txt", c.content);
+        recordio::open(13, "in.txt", Status::old_file);
+        bool ends = !c.ends;
+        EXPECT_EQ(recordio::units()[13].line_columns(2, &ends), c.columns) << c.content;
+        EXPECT_EQ(ends, c.ends) << c.content;
+        recordio::close(13);
+    }
 }
 
 TEST_F(TextFile, CtrlZEndsTheInputOnWindowsAndIsACharacterElsewhere) {
