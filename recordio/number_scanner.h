@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "edit_input.h"
+
 namespace recordio {
 
 // A number is a sign, digits with at most one point and at least one digit, then optionally an
@@ -31,7 +33,10 @@ public:
     bool bad() const { return phase_ == Phase::bad; }
     // Nothing after "r*": r null values.
     bool empty() const { return phase_ == Phase::start; }
-    bool is_real() const;
+    bool is_real() const {
+        return mantissa_digit_ &&
+               (phase_ == Phase::integer_digits || phase_ == Phase::fraction || phase_ == Phase::exponent_digits);
+    }
     bool is_integer() const { return phase_ == Phase::integer_digits; }
     // "r*c" or "r*": the count r (at least 1).
     bool repeated() const { return repeat_count_ > 0; }
@@ -39,6 +44,8 @@ public:
 
     // The nearest double, then rounded to single precision. Requires is_real().
     float to_float() const;
+    // The nearest double. Requires is_real().
+    double to_double() const;
     // The integer, or false when it does not fit 32 bits. Requires is_integer().
     bool to_int32(std::int32_t& value) const;
     // An F field without a point: its last d digits are the fraction.
@@ -54,6 +61,7 @@ private:
 
     void digit(int d, bool fraction);
     bool repeat_mark();
+    double long_to_double() const;
 
     Phase phase_ = Phase::start;
     bool allow_repeat_ = false;
@@ -94,6 +102,23 @@ inline constexpr ValueEnds value_ends{};
 }  // namespace detail
 
 constexpr bool ends_value(char c) { return detail::value_ends.table[static_cast<unsigned char>(c)]; }
+
+inline double NumberScanner::to_double() const {
+    const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) {
+        // Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication
+        // or division rounds to the nearest double, as from_chars would.
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const auto m = static_cast<double>(mantissa_);
+        const double v = e < 0 ? m / powers[-e] : m * powers[e];
+        return negative_ ? -v : v;
+    }
+    return long_to_double();
+}
+
+inline float NumberScanner::to_float() const { return to_single(to_double()); }
 
 inline void NumberScanner::digit(int d, bool fraction) {
     mantissa_digit_ = true;
