@@ -65,13 +65,13 @@ thread_local bool holding_for_good = false;
 constexpr std::size_t tracked_descriptors = 2048;  // the C runtime's own limit
 std::array<std::atomic<bool>, tracked_descriptors> ended_by_ctrl_z{};
 
+bool tracked(int fd) { return fd >= 0 && static_cast<std::size_t>(fd) < tracked_descriptors; }
+
 void set_ended_by_ctrl_z(int fd, bool ended) {
-    if (fd >= 0 && static_cast<std::size_t>(fd) < tracked_descriptors) ended_by_ctrl_z[static_cast<std::size_t>(fd)] = ended;
+    if (tracked(fd)) ended_by_ctrl_z[static_cast<std::size_t>(fd)] = ended;
 }
 
-bool is_ended_by_ctrl_z(int fd) {
-    return fd >= 0 && static_cast<std::size_t>(fd) < tracked_descriptors && ended_by_ctrl_z[static_cast<std::size_t>(fd)];
-}
+bool is_ended_by_ctrl_z(int fd) { return tracked(fd) && ended_by_ctrl_z[static_cast<std::size_t>(fd)]; }
 
 int new_descriptor(int fd) {
     set_ended_by_ctrl_z(fd, false);
