@@ -1,6 +1,7 @@
 // One number of input text scanned once: its syntax checked and its digits kept as it is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -146,13 +147,13 @@ inline const char* NumberScanner::feed_short(const char* p, const char* end) {
     while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
     const auto integer_digits = q - first;
     const bool point = q < end && *q == '.';
-    long fraction_digits = 0;
+    std::ptrdiff_t fraction_digits = 0;
     if (point) {
         const char* fraction = ++q;
         while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
         fraction_digits = q - fraction;
     }
-    const long digits = integer_digits + fraction_digits;
+    const std::ptrdiff_t digits = integer_digits + fraction_digits;
     if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
     phase_ = point ? Phase::fraction : Phase::integer_digits;
     negative_ = negative;
