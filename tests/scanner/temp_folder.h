@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,9 +18,13 @@ namespace stest {
 class InTempFolder : public ::testing::Test {
 protected:
     InTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "xyscan-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            if (attempt == 100) throw std::runtime_error("cannot make a folder in " + base.string());
+            const std::filesystem::path candidate = base / ("xyscan-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) path_ = candidate;
+        }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
