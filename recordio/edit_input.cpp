@@ -21,19 +21,6 @@ bool scan_whole(std::string_view text, NumberScanner& scanner, bool allow_repeat
 
 }  // namespace
 
-float to_single(double value) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    // From half a unit in the last place above the largest float, rounding gives infinity.
-    constexpr double overflow = largest + 0x1p103;
-    if (std::fabs(value) > largest) {
-        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
-                                                       : std::numeric_limits<float>::max();
-        return value < 0 ? -big : big;
-    }
-    return static_cast<float>(value);
-}
-
 ValueError parse_list_integer(std::string_view token, std::int32_t& value) {
     NumberScanner scanner;
     if (!scan_whole(token, scanner, false)) return ValueError::incomprehensible;

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "edit_input.h"
 
 namespace recordio {
 
@@ -24,11 +23,6 @@ bool NumberScanner::repeat_mark() {
     return true;
 }
 
-bool NumberScanner::is_real() const {
-    return mantissa_digit_ &&
-           (phase_ == Phase::integer_digits || phase_ == Phase::fraction || phase_ == Phase::exponent_digits);
-}
-
 bool NumberScanner::to_int32(std::int32_t& value) const {
     constexpr std::uint64_t limit = std::uint64_t{1} << 31;
     // mantissa_ is the integer itself while it has at most 19 significant digits.
@@ -38,20 +32,12 @@ bool NumberScanner::to_int32(std::int32_t& value) const {
     return true;
 }
 
-float NumberScanner::to_float() const {
+double NumberScanner::long_to_double() const {
     const double zero = negative_ ? -0.0 : 0.0;
-    if (kept_ == 0) return static_cast<float>(zero);
+    if (kept_ == 0) return zero;
     const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
     double v = 0;
-    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) {
-        // Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication
-        // or division rounds to the nearest double, as from_chars would.
-        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const auto m = static_cast<double>(mantissa_);
-        v = e < 0 ? m / powers[-e] : m * powers[e];
-    } else if (kept_ + e > 400) {
+    if (kept_ + e > 400) {
         v = std::numeric_limits<double>::infinity();
     } else if (kept_ + e < -400) {
         v = 0;
@@ -71,7 +57,7 @@ float NumberScanner::to_float() const {
             v = kept_ + e > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
     }
-    return to_single(negative_ ? -v : v);
+    return negative_ ? -v : v;
 }
 
 }  // namespace recordio

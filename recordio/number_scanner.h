@@ -1,8 +1,11 @@
 // One number of input text scanned once: its syntax checked and its digits kept as it is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "edit_input.h"
 
 namespace recordio {
 
@@ -31,7 +34,10 @@ public:
     bool bad() const { return phase_ == Phase::bad; }
     // Nothing after "r*": r null values.
     bool empty() const { return phase_ == Phase::start; }
-    bool is_real() const;
+    bool is_real() const {
+        return mantissa_digit_ &&
+               (phase_ == Phase::integer_digits || phase_ == Phase::fraction || phase_ == Phase::exponent_digits);
+    }
     bool is_integer() const { return phase_ == Phase::integer_digits; }
     // "r*c" or "r*": the count r (at least 1).
     bool repeated() const { return repeat_count_ > 0; }
@@ -39,6 +45,8 @@ public:
 
     // The nearest double, then rounded to single precision. Requires is_real().
     float to_float() const;
+    // The nearest double. Requires is_real().
+    double to_double() const;
     // The integer, or false when it does not fit 32 bits. Requires is_integer().
     bool to_int32(std::int32_t& value) const;
     // An F field without a point: its last d digits are the fraction.
@@ -54,6 +62,7 @@ private:
 
     void digit(int d, bool fraction);
     bool repeat_mark();
+    double long_to_double() const;
 
     Phase phase_ = Phase::start;
     bool allow_repeat_ = false;
@@ -95,6 +104,23 @@ inline constexpr ValueEnds value_ends{};
 
 constexpr bool ends_value(char c) { return detail::value_ends.table[static_cast<unsigned char>(c)]; }
 
+inline double NumberScanner::to_double() const {
+    const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) {
+        // Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication
+        // or division rounds to the nearest double, as from_chars would.
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const auto m = static_cast<double>(mantissa_);
+        const double v = e < 0 ? m / powers[-e] : m * powers[e];
+        return negative_ ? -v : v;
+    }
+    return long_to_double();
+}
+
+inline float NumberScanner::to_float() const { return to_single(to_double()); }
+
 inline void NumberScanner::digit(int d, bool fraction) {
     mantissa_digit_ = true;
     if (kept_ == 0 && d == 0) {
@@ -121,13 +147,13 @@ inline const char* NumberScanner::feed_short(const char* p, const char* end) {
     while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
     const auto integer_digits = q - first;
     const bool point = q < end && *q == '.';
-    long fraction_digits = 0;
+    std::ptrdiff_t fraction_digits = 0;
     if (point) {
         const char* fraction = ++q;
         while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
         fraction_digits = q - fraction;
     }
-    const long digits = integer_digits + fraction_digits;
+    const std::ptrdiff_t digits = integer_digits + fraction_digits;
     if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
     phase_ = point ? Phase::fraction : Phase::integer_digits;
     negative_ = negative;

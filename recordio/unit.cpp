@@ -77,7 +77,8 @@ std::string_view Unit::line_columns(std::size_t n, bool* ends) {
     for (;;) {
         const char* start = in_pos();
         const std::size_t available = in_end_ - in_begin_;
-        const std::size_t look = available < n + 1 ? available : n + 1;
+        // The line end right after n columns may be CR LF: n + 2 bytes tell whether it is there.
+        const std::size_t look = available < n + 2 ? available : n + 2;
         if (const void* lf = look > 0 ? std::memchr(start, '\n', look) : nullptr) {
             auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
             if (length > 0 && start[length - 1] == '\r') --length;

@@ -159,7 +159,7 @@ TEST_F(PerSampleStep, OwnPointFileNamedAfterTheGridFile) {
     converter::PointFileWriter points(grid.profile());
     points.convert(0.5f, recordio::FixedField<24>("SAMPLE_0000001_A_grd.txt"), options(2, 1));
     recordio::close_all_units();
-    EXPECT_EQ(rtest::read_file("SAMPLE_0000001_A_XYZFn.txt"), records);
+    EXPECT_EQ(rtest::read_records("SAMPLE_0000001_A_XYZFn.txt"), records);
     EXPECT_EQ(rtest::read_file("SAMPLE_0000001_A_grd.txt"), grid_file);
 }
 
@@ -172,7 +172,7 @@ TEST_F(PerSampleStep, CombinedFileTakesEverySampleInTurn) {
     points.convert(0.5f, recordio::FixedField<24>("first_grd.txt"), options(3, 2));
     points.convert(12.25f, recordio::FixedField<24>("second_grd.txt"), options(3, 2));
     recordio::close_all_units();
-    EXPECT_EQ(rtest::read_file("ALL_XYZF.txt"),
+    EXPECT_EQ(rtest::read_records("ALL_XYZF.txt"),
               "   0.5,   1.0, -0.500,  1.00\n"
               "   0.5,   3.0, -0.500,  3.00\n"
               "   0.5,   5.0, -0.500,  5.00\n"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "build_profile.h"
-#include "test_support.h"
+#include "test_processes.h"
 
 namespace {
 
