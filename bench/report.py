@@ -2,7 +2,8 @@
 
 Times are medians of a job's round times. A ratio is formed within each round (the tool's
 time over the baseline's in the same round) and its median over the rounds is shown with
-its range: on a shared machine absolute times drift from round to round, ratios hold.
+its middle half (the quartiles of the rounds' ratios): on a shared machine absolute times
+drift from round to round, ratios hold.
 """
 
 from measure import median
@@ -20,8 +21,10 @@ def mib(kib):
 
 
 def paired(a, b, combine=lambda x, y: x / y):
-    values = [combine(x, y) for x, y in zip(a.times, b.times)]
-    return median(values), min(values), max(values)
+    """The median of a's time combined with b's, round by round, and the quartiles."""
+    values = sorted(combine(x, y) for x, y in zip(a.times, b.times))
+    n = len(values)
+    return median(values), values[(n - 1) // 4], values[n - 1 - (n - 1) // 4]
 
 
 def ratio_text(r):
@@ -51,7 +54,7 @@ class Report:
     def tools_table(self, case):
         base = case.job(case.baseline)
         self.lines.append("### " + case.title)
-        self.table(["tool", "median", "× %s, paired (range)" % case.baseline, "peak RSS"],
+        self.table(["tool", "median", "× %s, paired (quartiles)" % case.baseline, "peak RSS"],
                    [[j.tool, ms(median(j.times)), ratio_text(paired(j, base)), mib(j.peak_kib)] for j in case.jobs])
 
     def gridder(self, case, numpy_peer="numpy fromstring"):
@@ -62,7 +65,7 @@ class Report:
         peers = [j for j in case.jobs if j.tool == numpy_peer]
         if peers:
             r = paired(peers[0], program)
-            self.lines.append("xybinner is %.1f times as fast as %s, paired (range %.1f–%.1f)."
+            self.lines.append("xybinner is %.1f times as fast as %s, paired (quartiles %.1f–%.1f)."
                               % (r[0], numpy_peer, r[1], r[2]))
             self.lines.append("")
             self.target("%s: xybinner at least 6 times as fast as %s" % (case.title, numpy_peer),
@@ -122,7 +125,7 @@ class Report:
             if j is not base:
                 self.target("%s: %s over the C hello-world (at most 2 ms)" % (case.title, j.tool),
                             "%.2f ms" % over[0], over[0] <= 2)
-        self.table(["tool", "median of %d runs a round" % case.repeat, "over the hello-world, paired (range)",
+        self.table(["tool", "median of %d runs a round" % case.repeat, "over the hello-world, paired (quartiles)",
                     "peak RSS"], rows)
 
     def memory(self, rows_14_27, largest):
