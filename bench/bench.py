@@ -26,6 +26,7 @@ fails at once ("s_paus: can't open con!", status 1) after every file is complete
 
 import argparse
 import datetime
+import json
 import os
 import subprocess
 import sys
@@ -113,6 +114,11 @@ def main():
         return 1
     if rounds == 0:
         return 0
+    # Every round's times, for a closer look than the table gives.
+    (work / "results.json").write_text(json.dumps(
+        [{"case": c.key, "title": c.title, "jobs": [{"tool": j.tool, "seconds": j.times, "peak_kib": j.peak_kib,
+                                                     "output_bytes": j.output_bytes} for j in c.jobs]}
+         for c in cases], indent=1))
 
     report = Report(cases, header)
     gridder_one = [c for c in cases if c.key.startswith("1-")]

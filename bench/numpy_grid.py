@@ -7,8 +7,9 @@ as the gridder reads them, and counted with np.histogram2d between the exact cla
 k * width (the top bound moved down by one unit, since histogram2d counts a value on it).
 The counts go to STEM_cnt.txt: one line per Y class, the X classes' counts separated by
 commas. loadtxt is the plain way (np.loadtxt, commas made blanks); fromstring the fastest
-parse found (np.fromstring over the bytes with every separator made a blank; faster here
-than np.loadtxt, np.array of the split bytes, or a vectorised digit parser in numpy).
+other parse found (np.fromstring over the bytes with every separator made a blank; about as
+fast as np.loadtxt's parser in numpy 1.24, faster than np.array of the split bytes or a
+vectorised digit parser written in numpy).
 """
 
 import io

@@ -6,7 +6,7 @@ its middle half (the quartiles of the rounds' ratios): on a shared machine absol
 drift from round to round, ratios hold.
 """
 
-from measure import median
+from measure import Job, median
 
 MIB = 1024 * 1024
 
@@ -57,18 +57,20 @@ class Report:
         self.table(["tool", "median", "× %s, paired (quartiles)" % case.baseline, "peak RSS"],
                    [[j.tool, ms(median(j.times)), ratio_text(paired(j, base)), mib(j.peak_kib)] for j in case.jobs])
 
-    def gridder(self, case, numpy_peer="numpy fromstring"):
+    def gridder(self, case):
         self.tools_table(case)
         program, base = case.job("xybinner"), case.job(case.baseline)
         r = paired(program, base)
         self.target("%s: xybinner / floor (from_chars), aim 0.75" % case.title, ratio_text(r), r[0] <= 1.0)
-        peers = [j for j in case.jobs if j.tool == numpy_peer]
-        if peers:
-            r = paired(peers[0], program)
-            self.lines.append("xybinner is %.1f times as fast as %s, paired (quartiles %.1f–%.1f)."
-                              % (r[0], numpy_peer, r[1], r[2]))
+        numpy_jobs = [j for j in case.jobs if j.tool.startswith("numpy")]
+        if numpy_jobs:
+            # numpy's fastest: the faster of its parses in each round.
+            fastest = Job("numpy's fastest", [], None, times=[min(t) for t in zip(*(j.times for j in numpy_jobs))])
+            r = paired(fastest, program)
+            self.lines.append("xybinner is %.1f times as fast as numpy's fastest (the faster numpy peer of each "
+                              "round), paired (quartiles %.1f–%.1f)." % r)
             self.lines.append("")
-            self.target("%s: xybinner at least 6 times as fast as %s" % (case.title, numpy_peer),
+            self.target("%s: xybinner at least 6 times as fast as numpy's fastest" % case.title,
                         "%.1f" % r[0], r[0] >= 6)
 
     def class_counts(self, sizes, pairs):
