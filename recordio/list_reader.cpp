@@ -40,7 +40,8 @@ bool ListReader::cr_ends_line() {
     return false;
 }
 
-bool ListReader::next() {
+// The steps of every value, inlined into get(): a call per step would cost as much as the step.
+[[gnu::always_inline]] inline bool ListReader::next() {
     if (quit_) return false;
     if (repeat_left_ > 0) {
         --repeat_left_;
@@ -77,7 +78,7 @@ bool ListReader::next() {
     return !value_.empty();
 }
 
-void ListReader::scan_value() {
+[[gnu::always_inline]] inline void ListReader::scan_value() {
     if (const char* after = value_.feed_short(p_, end_)) {
         p_ = after;
     } else {
@@ -98,7 +99,7 @@ void ListReader::scan_value() {
     }
 }
 
-void ListReader::skip_separator() {
+[[gnu::always_inline]] inline void ListReader::skip_separator() {
     for (;;) {
         while (p_ < end_ && is_blank(*p_)) ++p_;
         if (p_ < end_ || !more()) break;

@@ -1,6 +1,7 @@
 // One number of input text scanned once: its syntax checked and its digits kept as it is read.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -119,7 +120,27 @@ inline double NumberScanner::to_double() const {
     return long_to_double();
 }
 
-inline float NumberScanner::to_float() const { return to_single(to_double()); }
+inline float NumberScanner::to_float() const {
+    const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+    if (kept_ <= 15 && !sticky_ && e < 0 && e >= -22) {
+        // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
+        // m times the nearest double of 10^-k is within 2.5 units in the last place of that
+        // nearest double, so where every double six places either side of the product rounds
+        // to the same float, that float is the one. Only next to a float's midpoint (or on it)
+        // does the division decide.
+        static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                            1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                            1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+        const double product = static_cast<double>(mantissa_) * tenths[-e];
+        const auto bits = std::bit_cast<std::uint64_t>(product);
+        const auto f = static_cast<float>(product);
+        if (mantissa_ != 0 && static_cast<float>(std::bit_cast<double>(bits - 6)) == f &&
+            static_cast<float>(std::bit_cast<double>(bits + 6)) == f) {
+            return negative_ ? -f : f;
+        }
+    }
+    return to_single(to_double());
+}
 
 inline void NumberScanner::digit(int d, bool fraction) {
     mantissa_digit_ = true;

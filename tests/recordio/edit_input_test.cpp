@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -36,6 +39,38 @@ TEST(EditInput, ListRealsAreTheNearestDoubleRoundedToSingle) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(ours), std::bit_cast<std::uint32_t>(recordio::to_single(nearest)))
             << text;
     }
+}
+
+// Short decimals next to the midpoint of two floats, where rounding to the nearest double first
+// decides the float: the text of each midpoint with 9 to 15 significant digits, and one unit
+// of its last digit either side.
+TEST(EditInput, ShortDecimalsNextToAFloatsMidpointRoundThroughTheNearestDouble) {
+    std::mt19937_64 rng(20261221);
+    std::uniform_real_distribution<float> magnitude(1e-6f, 1e6f);
+    int compared = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const float f = magnitude(rng);
+        const double midpoint = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2e38f))) / 2;
+        for (int digits = 9; digits <= 15; ++digits) {
+            char text[64];
+            const int n = std::snprintf(text, sizeof text, "%.*e", digits - 1, midpoint);
+            const std::string exact(text, static_cast<std::size_t>(n));
+            // The same digits with a point and no exponent are the list-directed form of it.
+            for (const double step : {-1.0, 0.0, 1.0}) {
+                const double value = midpoint + step * std::pow(10.0, std::floor(std::log10(midpoint)) - (digits - 1));
+                const int m = std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(value)))), value);
+                const std::string decimal(text, static_cast<std::size_t>(m));
+                float ours = 0;
+                ASSERT_EQ(recordio::parse_list_real(decimal, ours), recordio::ValueError::none) << decimal;
+                double nearest = 0;
+                std::from_chars(decimal.data(), decimal.data() + decimal.size(), nearest);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(ours), std::bit_cast<std::uint32_t>(recordio::to_single(nearest)))
+                    << decimal << " (midpoint " << exact << ")";
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 20000 * 7 * 3);
 }
 
 TEST(EditInput, FFieldsWithImpliedDecimalsMatchTheirPointedForm) {
