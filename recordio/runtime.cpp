@@ -2,7 +2,6 @@
 #include "runtime.h"
 
 #include <atomic>
-#include <stdexcept>
 
 namespace recordio {
 
@@ -13,25 +12,14 @@ UnitTable::UnitTable() {
     units_[6]->connect(1, {});
 }
 
-Unit& UnitTable::operator[](int number) {
-    if (number < 0 || number >= count) throw std::out_of_range("unit number " + std::to_string(number));
-    return *units_[static_cast<std::size_t>(number)];
-}
-
 void UnitTable::emergency_close_all() noexcept {
     for (Unit* u : units_) u->emergency_close();
 }
 
-namespace {
-std::atomic<UnitTable*> the_table{nullptr};
-}
-
-UnitTable* UnitTable::existing() { return the_table.load(); }
-
-UnitTable& units() {
+UnitTable& make_units() {
     static UnitTable* table = [] {
         auto* made = new UnitTable;  // never destroyed: an ending may come at exit
-        the_table.store(made);
+        detail::made_table.store(made, std::memory_order_release);
         return made;
     }();
     return *table;

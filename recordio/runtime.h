@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "format.h"
@@ -14,8 +15,8 @@ public:
     static constexpr int count = 100;
 
     UnitTable();
-    // The unit of a number 0 .. 99; throws std::out_of_range for any other.
-    Unit& operator[](int number);
+    // The unit of a number 0 .. 99 (the statements check the number first).
+    Unit& operator[](int number) { return *units_[static_cast<std::size_t>(number)]; }
 
     // For the endings of a run: every file unit written out and closed, system calls only.
     void emergency_close_all() noexcept;
@@ -28,7 +29,17 @@ private:
     std::array<Unit*, count> units_{};
 };
 
-UnitTable& units();
+// The table, made on first use; every statement asks for it, so the made table is one load away.
+UnitTable& make_units();
+namespace detail {
+inline std::atomic<UnitTable*> made_table{nullptr};
+}
+inline UnitTable* UnitTable::existing() { return detail::made_table.load(std::memory_order_acquire); }
+
+inline UnitTable& units() {
+    UnitTable* table = UnitTable::existing();
+    return table != nullptr ? *table : make_units();
+}
 
 // A record being built, reused by every statement so that no statement allocates.
 std::string& record_buffer();

@@ -5,11 +5,6 @@
 
 namespace recordio {
 
-StatementState& statement_state() {
-    static StatementState state;
-    return state;
-}
-
 namespace detail {
 
 StatementScope::StatementScope(int unit, Direction direction, const Format* format) {

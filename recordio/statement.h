@@ -18,7 +18,10 @@ struct StatementState {
     int unit = -1;
 };
 
-StatementState& statement_state();
+namespace detail {
+inline StatementState latest_statement;  // a constant-initialised global: no guard on each use
+}
+inline StatementState& statement_state() { return detail::latest_statement; }
 
 enum class Direction { reading, writing };
 

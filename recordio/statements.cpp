@@ -73,7 +73,9 @@ void close(int number) {
     if (const int error = unit.close()) fatal_error(op::close, platform::error_text(error), number, name);
 }
 
-void connect(int number, int fd, std::string_view name) { units()[number].connect(fd, std::string(name)); }
+void connect(int number, int fd, std::string_view name) {
+    if (number >= 0 && number < UnitTable::count) units()[number].connect(fd, std::string(name));
+}
 
 void close_all_units() {
     for (int n = 0; n < UnitTable::count; ++n) close(n);
