@@ -145,10 +145,12 @@ class Run:
     stdout and stderr: "file" (a file of the run folder), "terminal", or a descriptor.
     fault: the FAULT_* settings of the fault library; None runs without it.
     memory_limit: bytes of address space (ulimit -v).
+    sanitizer_options: more AddressSanitizer options for a sanitizer build.
     """
 
     def __init__(self, build, program, folder, answers=b"", fault=None, stdout="file",
-                 stderr="file", pass_fds=(), memory_limit=None, type_answers=True):
+                 stderr="file", pass_fds=(), memory_limit=None, type_answers=True,
+                 sanitizer_options=""):
         self.folder = folder
         self.terminal = Terminal()
         self.out_path = folder.path / ".run-stdout"
@@ -160,7 +162,7 @@ class Run:
                 env["FAULT_" + key.upper()] = str(value)
         if build.sanitized:
             # The interrupted and aborted runs are expected; leak reports at exit are not the point.
-            env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=0:handle_abort=0"
+            env["ASAN_OPTIONS"] = ":".join(filter(None, ["detect_leaks=0", sanitizer_options]))
         streams = []
 
         def stream(kind, path):
@@ -198,13 +200,39 @@ class Run:
             return "gone"
         return stat[stat.rindex(")") + 2]
 
-    def wait_until_blocked(self):
-        """Waits until the program sleeps in a system call (waiting for input, a gate, a pipe)."""
+    def waiting_in(self):
+        """The kernel function the program sleeps in, where the system shows it."""
+        try:
+            return pathlib.Path("/proc/%d/wchan" % self.pid).read_text().strip()
+        except OSError:
+            return ""
+
+    def wait_until_blocked(self, kernel_function=None):
+        """Waits until the program sleeps in a system call (waiting for input, a gate, a pipe);
+        with kernel_function, in that one where the system shows it ("pipe_write")."""
         deadline = time.monotonic() + TIMEOUT
-        while self.state() not in ("S", "Z", "gone"):
+
+        def blocked():
+            state = self.state()
+            if state in ("Z", "gone"):
+                return True
+            if state != "S":
+                return False
+            where = self.waiting_in()
+            return kernel_function is None or where in ("", "0") or kernel_function in where
+
+        while not blocked():
             if time.monotonic() > deadline:
                 raise AssertionError("the program never blocked")
             time.sleep(0.001)
+
+    def wait_for_stderr(self, text):
+        """Waits until the program's standard error file holds the text."""
+        deadline = time.monotonic() + TIMEOUT
+        while not (self.err_path.exists() and text in self.err_path.read_bytes()):
+            if time.monotonic() > deadline:
+                raise AssertionError("standard error never showed %r" % text)
+            time.sleep(0.002)
 
     def signal(self, sig):
         os.kill(self.pid, sig)
