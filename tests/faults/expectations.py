@@ -64,13 +64,15 @@ def conventional_order(events):
 
 
 class Outcome:
-    """What the broken run must show: status, streams (stderr as lines, some patterns), files."""
+    """What the broken run must show: status, streams (stderr as lines, some patterns), files.
+    other_stderr: a list of further standard errors that are as good."""
 
-    def __init__(self, status, stdout, stderr_lines, files):
+    def __init__(self, status, stdout, stderr_lines, files, other_stderr=()):
         self.status = status
         self.stdout = stdout
         self.stderr_lines = stderr_lines
         self.files = files
+        self.other_stderr = list(other_stderr)
 
 
 def files_at(good, event, reached):
@@ -127,9 +129,10 @@ def shown(lines):
 def check(test, outcome, result):
     """Asserts the outcome; the messages show the difference."""
     test.assertEqual(result.status, outcome.status, "status; stderr:\n" + result.stderr.decode())
-    test.assertTrue(matches(outcome.stderr_lines, result.stderr),
+    wanted = [outcome.stderr_lines] + outcome.other_stderr
+    test.assertTrue(any(matches(lines, result.stderr) for lines in wanted),
                     "standard error differs\nwanted:\n%s\ngot:\n%s"
-                    % (shown(outcome.stderr_lines), result.stderr.decode()))
+                    % ("or:\n".join(shown(lines) for lines in wanted), result.stderr.decode()))
     test.assertEqual(result.stdout, outcome.stdout, "standard output")
     test.assertEqual(sorted(result.files), sorted(outcome.files), "the files made")
     for name, data in outcome.files.items():

@@ -70,10 +70,14 @@ class Interrupts(unittest.TestCase):
         word, status = WORDS[first]
         good = self.good
         stdout = good.result.stdout[:good.bytes_before(event, "fd:1")]
-        stderr = good.result.stderr[:good.bytes_before(event, "fd:2")] + word
+        shown = good.result.stderr[:good.bytes_before(event, "fd:2")]
         reached = event.size if event.name in good.outputs else 0
-        return expectations.Outcome(status, stdout, expectations.lines_of(stderr),
-                                    expectations.files_at(good, event, reached))
+        # A line of the pause that the interrupt meets may still be finished before the word.
+        finished = []
+        if event.name == "fd:2":
+            finished = [expectations.lines_of(good.result.stderr[:len(shown) + event.size] + word)]
+        return expectations.Outcome(status, stdout, expectations.lines_of(shown + word),
+                                    expectations.files_at(good, event, reached), finished)
 
     def check_case(self, event, first, second):
         result = self.interrupted_run(event.name, event.index, first, second)

@@ -121,12 +121,12 @@ class LongLines(unittest.TestCase):
                 self.assert_bounded(result, self.small)
 
     def test_grid_file_on_one_line(self):
-        # The first grid row takes 14 values and discards the rest of the line; the second
-        # meets the end of the file.
+        # The first grid row takes 14 values and discards the rest of the line, meeting the end
+        # of the file there; so the second fails at its start.
         result = run_with("cubestacker4", {"samples.txt": b" 2.000 " + GRID.encode() + b"\n"},
                           {GRID: long_file(b"", b" 1,", b" 1")}, b"samples.txt\n3\n1\n30\n")
         self.assertEqual(result.status, "signal 6", result.stderr[-500:])
-        self.assertEqual(result.stderr, fatal("list in", "end of file", 15, GRID, "list io", True))
+        self.assertEqual(result.stderr, fatal("read start", "end of file", 15, GRID, "list io", True))
         self.assertEqual(result.files, {"SAMPLE0000000001_XYZF.txt": b""})
         self.assert_bounded(result, self.small_converter)
 
