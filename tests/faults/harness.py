@@ -11,6 +11,7 @@ import errno
 import fcntl
 import os
 import pathlib
+import resource
 import select
 import shutil
 import signal
@@ -50,7 +51,7 @@ def build_from(args):
 
 
 class Folder:
-    """A fresh working folder with the given files; kept when the test that made it fails."""
+    """A fresh working folder with the given files, removed by the test when it is done."""
 
     def __init__(self, files):
         self.path = pathlib.Path(tempfile.mkdtemp(prefix="faults-"))
@@ -74,14 +75,6 @@ def describe_status(status):
     if os.WIFSIGNALED(status):
         return "signal %d" % os.WTERMSIG(status)
     return "exit %d" % os.WEXITSTATUS(status)
-
-
-def exited(code):
-    return "exit %d" % code
-
-
-def killed_by(sig):
-    return "signal %d" % sig
 
 
 class Result:
@@ -174,17 +167,14 @@ class Run:
                 return self.terminal.slave
             return kind
 
-        slave = self.terminal.slave
-
         def become_console():
             # The new session's controlling terminal is the one on standard input.
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             if memory_limit is not None:
-                import resource
                 resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
 
         self.process = subprocess.Popen(
-            [build.program(program)], cwd=folder.path, env=env, stdin=slave,
+            [build.program(program)], cwd=folder.path, env=env, stdin=self.terminal.slave,
             stdout=stream(stdout, self.out_path), stderr=stream(stderr, self.err_path),
             start_new_session=True, preexec_fn=become_console, pass_fds=tuple(pass_fds))
         for f in streams:

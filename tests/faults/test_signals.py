@@ -16,7 +16,6 @@ import sys
 import termios
 import unittest
 
-import expectations
 import harness
 from scenarios import SCENARIOS
 
