@@ -12,10 +12,10 @@
 //   FAULT_GATE_FD, FAULT_NOTIFY_FD
 //                 before each write to the target its descriptor's name and a line end go to the
 //                 notify descriptor, and the write waits for one byte from the gate descriptor:
-//                 the test lets each write
-//                 go on by hand. A signal that arrives while it waits makes the write fail with
-//                 EINTR, having written nothing, as a slow device does; once the gate is closed
-//                 every write goes on at once.
+//                 the test lets each write go on by hand (a slow device without a clock). A
+//                 signal that arrives while it waits makes the write fail with EINTR, having
+//                 written nothing, as a slow device does; once the gate is closed every write
+//                 goes on at once.
 //   FAULT_LOG     a file that gets one line for every write and close: the call, the
 //                 descriptor's name ("fd:N" for 0, 1, 2), the bytes asked for, the result
 //
@@ -192,12 +192,13 @@ ssize_t faulty_write(int fd, const void* data, size_t size, const char* name) {
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
+    const int saved = errno;
     load_settings();
     if (fd == settings.log_fd || fd == settings.notify_fd) return real_write()(fd, data, size);
     char name[256];
     name_of(fd, name, sizeof name);
     const bool target = is_target(fd, name);
-    const int saved = errno;
+    errno = saved;
     const ssize_t n = target ? faulty_write(fd, data, size, name) : real_write()(fd, data, size);
     const int error = errno;
     log_call("write", name, static_cast<long long>(size), n < 0 ? -error : n);
@@ -206,10 +207,12 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
 }
 
 extern "C" int close(int fd) {
+    const int saved = errno;
     load_settings();
     char name[256];
     name_of(fd, name, sizeof name);
     const bool target = is_target(fd, name);
+    errno = saved;
     int result = real_close()(fd);
     int error = errno;
     if (target && settings.count_closes && settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
@@ -218,6 +221,6 @@ extern "C" int close(int fd) {
         error = settings.error;
     }
     log_call("close", name, 0, result < 0 ? -error : result);
-    errno = error;
+    errno = result < 0 ? error : saved;
     return result;
 }

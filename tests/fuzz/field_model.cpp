@@ -49,8 +49,9 @@ std::optional<float> f_field(std::string_view field, int digits, bool& undecided
         // The last d digits are the fraction.
         const auto d = static_cast<std::size_t>(digits);
         if (whole.size() < d) whole.insert(0, d - whole.size(), '0');
-        fraction = whole.substr(whole.size() - d);
-        whole.resize(whole.size() - d);
+        const std::size_t split = whole.size() - d;
+        fraction.assign(whole, split, d);
+        whole.erase(split);
     }
     std::string decimal = sign;
     decimal.append(whole.empty() ? std::string_view("0") : std::string_view(whole)).append(".").append(fraction);
