@@ -4,8 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "build_profile.h"
+#include "options.h"
 #include "point_file.h"
-#include "profile.h"
+#include "point_file_name.h"
 #include "recordio/recordio.h"
 
 namespace {
@@ -128,6 +130,9 @@ void cubestacker() {
         points.convert(age, input, options);
     }
     if (options.bans == 2) p = 1;  // the one combined file
+    // The point files still open write out their records first: a failure is reported before
+    // the count, the count shown is on disk, and closing the window at the pause loses nothing.
+    recordio::flush_all_units();
     write(6, closing_format, p);
     recordio::pause("200");
     recordio::stop();

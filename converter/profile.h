@@ -1,4 +1,4 @@
-// The build profile: the constants that make one converter design into cubestacker4 or cubestacker3.
+// The build profile: the constants that make the one converter design into one of its programs.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,5 @@ struct Profile {
 
     constexpr std::int32_t ncell() const { return nrow * ncol; }
 };
-
-// The profile this program was built with; exactly one profile is linked into each program.
-extern const Profile profile;
 
 }  // namespace converter

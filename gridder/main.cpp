@@ -99,6 +99,7 @@ void xybinner() {
         close(16);
         ++k;
     }
+    recordio::flush_all_units();  // the count shown is on disk
     write(6, list_io, k, " files gridded");
     recordio::pause("100");
     recordio::stop();

@@ -1,15 +1,30 @@
 // One value from input text: list-directed integers and reals, and the F edit's field.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
+#include "format.h"
+#include "items.h"
+
 namespace recordio {
+
+// The columns that one data edit of a formatted READ reads for the item: its width, or for A
+// without a width the item's length.
+std::size_t input_width(const EditDescriptor& edit, const InItem& item);
+
+// One data edit of a formatted READ on one item, from its columns (those of the record from the
+// edit's first column on; fewer than its width where the line ends early): the one place where
+// the kinds of edits and the kinds of items meet for input. A takes characters, F a real; any
+// other pair, or an F field that is no number, fails the statement. Returns the columns used.
+std::size_t read_edit(std::string_view columns, std::size_t width, const EditDescriptor& edit, const InItem& item);
 
 enum class ValueError {
     none,
     incomprehensible,  // not a number at all
-    bad_integer,       // a number, but not an integer (a point or an exponent)
+    bad_integer,       // a number, but not an integer (a point, an exponent, or too large)
 };
 
 // A list-directed integer: a sign and digits only.
@@ -24,6 +39,17 @@ ValueError parse_list_real(std::string_view token, float& value);
 bool parse_f_field(std::string_view field, int digits, float& value);
 
 // Rounds a double to the nearest single-precision value; beyond the largest float, infinity.
-float to_single(double value);
+inline float to_single(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    // From half a unit in the last place above the largest float, rounding gives infinity.
+    constexpr double overflow = largest + 0x1p103;
+    if (std::fabs(value) > largest) {
+        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
+                                                       : std::numeric_limits<float>::max();
+        return value < 0 ? -big : big;
+    }
+    return static_cast<float>(value);
+}
 
 }  // namespace recordio

@@ -6,7 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "format.h"
+#include "items.h"
+
 namespace recordio {
+
+// One data edit of a formatted WRITE on one item: the one place where the kinds of edits and
+// the kinds of items meet. F takes a real, I an integer, A characters; any other pair fails
+// the statement.
+void write_edit(std::string& out, const EditDescriptor& edit, const OutItem& item);
 
 // Longest text of a list-directed real: blank, sign, "%.9G" magnitude with its point.
 inline constexpr std::size_t list_real_capacity = 24;

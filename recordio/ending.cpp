@@ -2,7 +2,8 @@
 #include "ending.h"
 
 #include <atomic>
-#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform.h"
 #include "runtime.h"
@@ -12,18 +13,6 @@ namespace recordio {
 namespace {
 
 std::atomic<bool> ending{false};
-
-void write_text(std::string_view text) {
-    while (!text.empty()) {
-        int error = 0;
-        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
-        if (n <= 0) {
-            if (n < 0 && error == EINTR) continue;
-            return;  // standard error no longer takes it: nowhere left to say it
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 void on_ending(platform::Ending how) {
     switch (how) {
@@ -37,16 +26,29 @@ void on_ending(platform::Ending how) {
 
 }  // namespace
 
+void tell(std::string_view lines) {
+    Unit& error = units()[0];
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        if (error.write_record(lines.substr(0, end)) != 0) return;
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+    (void)error.flush();
+}
+
 void install_ending_handlers() { platform::install_ending_handlers(on_ending); }
 
 void end_run(std::string_view text, int status) {
     platform::hold_endings();
     if (ending.exchange(true)) {
-        // Another ending is writing the files out: this one must not write them a second time.
-        for (;;) platform::hold_endings();
+        // Another ending (on another thread) is writing the files out: this one must not write
+        // them a second time, and waits for that ending to end the process.
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    if (UnitTable* table = UnitTable::existing()) table->emergency_close_all();
-    write_text(text);
+    if (UnitTable::existing() != nullptr) {
+        units().emergency_close_all();
+        tell(text);
+    }
     if (status == abnormal_status) platform::abnormal_end();
     platform::exit_now(status);
 }

@@ -17,4 +17,8 @@ void install_ending_handlers();
 [[noreturn]] void end_run(std::string_view text, int status);
 inline constexpr int abnormal_status = -1;
 
+// Writes lines (each ended by LF) on standard error at once, as records of unit 0 like every
+// other record; standard error that fails has nowhere left to be reported, so that is ignored.
+void tell(std::string_view lines);
+
 }  // namespace recordio

@@ -11,8 +11,6 @@ namespace recordio {
 template <std::size_t N>
 class FixedField {
 public:
-    static constexpr std::size_t length = N;
-
     constexpr FixedField() { chars_.fill(' '); }
     constexpr FixedField(std::string_view text) { assign(text); }  // NOLINT: assignment semantics
 

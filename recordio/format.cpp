@@ -45,7 +45,7 @@ private:
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
         if (c == '\'' || c == '"') {
             if (count != 0) fail("repeat count before a literal");
-            edits.push_back({Edit::Literal, 1, 0, 0, 0, quoted()});
+            edits.push_back({Edit::Literal, 1, 0, 0, quoted()});
             return;
         }
         const int repeat = count == 0 ? 1 : count;
@@ -55,31 +55,29 @@ private:
                 if (depth + 1 > max_group_depth) fail("groups nested too deep");
                 const std::size_t open = edits.size();
                 if (depth == 0) reversion = open;
-                edits.push_back({Edit::GroupOpen, repeat, 0, 0, 0, {}});
+                edits.push_back({Edit::GroupOpen, repeat, 0, 0, {}});
                 parse_list(edits, depth + 1, reversion);
                 expect(')');
-                const std::size_t close = edits.size();
-                edits.push_back({Edit::GroupClose, 1, 0, 0, static_cast<int>(open), {}});
-                edits[open].match = static_cast<int>(close);
+                edits.push_back({Edit::GroupClose, 1, 0, 0, {}});
                 return;
             }
             case 'A':
-                edits.push_back({Edit::A, repeat, number_or(0), 0, 0, {}});
+                edits.push_back({Edit::A, repeat, number_or(0), 0, {}});
                 return;
             case 'I':
-                edits.push_back({Edit::I, repeat, required_width(), 0, 0, {}});
+                edits.push_back({Edit::I, repeat, required_width(), 0, {}});
                 return;
             case 'F': {
                 const int width = required_width();
                 expect('.');
                 const int digits = number_or(-1);
                 if (digits < 0) fail("F edit without digits");
-                edits.push_back({Edit::F, repeat, width, digits, 0, {}});
+                edits.push_back({Edit::F, repeat, width, digits, {}});
                 return;
             }
             case 'X':
                 if (count == 0) fail("X without a count");
-                edits.push_back({Edit::X, 1, count, 0, 0, {}});
+                edits.push_back({Edit::X, 1, count, 0, {}});
                 return;
             default:
                 fail("unknown edit descriptor");

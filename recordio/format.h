@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io_error.h"
+
 namespace recordio {
 
 enum class Edit : unsigned char {
@@ -27,7 +29,6 @@ struct EditDescriptor {
     int repeat = 1;      // data edits and groups
     int width = 0;       // A, I, F; the count of X
     int digits = 0;      // F
-    int match = 0;       // index of the matching parenthesis for GroupOpen / GroupClose
     std::string text;    // Literal
 };
 
@@ -127,12 +128,13 @@ const EditDescriptor& FormatWalker::next_data_edit(Sink& sink) {
     if (!advance_to_data_edit(sink)) {
         // The format ended with items left: the record ends and the format starts again at
         // its last top-level group.
-        if (!produced_) throw std::invalid_argument("format without data edit descriptor: " + format_.text());
+        // A format, or the group it starts again at, without a data edit cannot take an item.
+        if (!produced_) fail(op::fmt, message::no_data_edit);
         sink.next_record();
         pc_ = format_.reversion();
         depth_ = 0;
         produced_ = false;
-        advance_to_data_edit(sink);
+        if (!advance_to_data_edit(sink)) fail(op::fmt, message::no_data_edit);
     }
     produced_ = true;
     const EditDescriptor& e = edits[pc_++];

@@ -5,27 +5,24 @@
 
 #include "fixed_field.h"
 #include "format.h"
+#include "io_status.h"
+#include "items.h"
 #include "unit.h"
 
 namespace recordio {
 
+// Only the columns that the format reaches are held; the rest of a line is skipped unread.
 class FormattedReader {
 public:
+    // Begins at the next record; the end of the file fails the statement.
     FormattedReader(Unit& unit, const Format& format);
 
-    // Each returns false when the file ends before the statement is complete; end_of_file_op()
-    // then says which part met it.
-    bool start();
     template <std::size_t N>
-    bool get(FixedField<N>& item) {
-        std::string_view columns;
-        if (!take_a(N, columns)) return false;
-        store_a(columns, item.data(), N);
-        return true;
+    void get(FixedField<N>& item) {
+        take({InItem::Kind::chars, nullptr, item.data(), N});
     }
-    bool get(float& item);
-    void end();
-    std::string_view end_of_file_op() const { return end_of_file_op_; }
+    void get(float& item) { take({InItem::Kind::real, &item}); }
+    void end(IoStatus& status);
 
     // Control edits, called back by the format walker.
     void literal(std::string_view) {}
@@ -33,18 +30,13 @@ public:
     void next_record();
 
 private:
-    bool fetch();
-    bool take_a(std::size_t item_length, std::string_view& columns);
-    // Aw into a field of n characters: the rightmost n of w columns, or w columns and blanks.
-    void store_a(std::string_view columns, char* field, std::size_t n) const;
+    void begin_record();
+    void take(const InItem& item);
 
     Unit& unit_;
     FormatWalker walker_;
-    Line line_{};
     std::size_t pos_ = 0;
-    std::size_t width_ = 0;  // the w of the A edit just taken
-    bool ended_ = false;
-    std::string_view end_of_file_op_{};
+    std::int64_t first_line_ = 0;
 };
 
 }  // namespace recordio

@@ -1,36 +1,31 @@
 // The state of one formatted WRITE: each item goes through the next data edit of its format.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "format.h"
-#include "unit.h"
+#include "items.h"
+#include "record_output.h"
 
 namespace recordio {
 
 class FormattedWriter {
 public:
-    FormattedWriter(Unit& unit, const Format& format);
+    FormattedWriter(Unit& unit, const Format& format) : out_(unit), walker_(format) {}
 
-    void put_chars(std::string_view item);   // A, Aw
-    void put_integer(std::int32_t item);     // Iw
-    void put_real(float item);               // Fw.d
+    void put(const OutItem& item);
     void end();
 
     // Control edits, called back by the format walker.
     void literal(std::string_view text);
-    void skip(int columns);
+    void skip(int columns) { pending_skip_ += columns; }
     void next_record();
 
 private:
-    const EditDescriptor& data_edit(Edit expected);
-    void write_line();
+    void apply_skip();
 
-    Unit& unit_;
+    RecordOutput out_;
     FormatWalker walker_;
-    std::string& line_;
     int pending_skip_ = 0;  // X takes effect only when something follows it on the line
 };
 

@@ -6,15 +6,22 @@
 #include "ending.h"
 #include "platform.h"
 #include "runtime.h"
+#include "statement.h"
 
 namespace recordio {
 
-void fatal_error(std::string_view op, std::string_view message, int unit, std::string_view name) {
+void fail(std::string_view op, std::string_view message) { throw IoFailure{op, message, false}; }
+
+void fail_end_of_file(std::string_view op) { throw IoFailure{op, message::end_of_file, true}; }
+
+void fail_system(std::string_view op, int error) { fail(op, platform::error_text(error)); }
+
+void fatal_error(std::string_view op, std::string_view message, int unit, std::string_view name, bool unnamed) {
     const StatementState& state = statement_state();
     std::string report;
     report.append(op).append(": ").append(message).append("\n");
     report.append("apparent state: unit ").append(std::to_string(unit)).append(" ");
-    if (name.empty()) {
+    if (unnamed) {
         report.append("(unnamed)\n");
     } else {
         report.append("named ").append(name).append("\n");
@@ -27,16 +34,7 @@ void fatal_error(std::string_view op, std::string_view message, int unit, std::s
     report.append("lately ").append(state.reading ? "reading" : "writing");
     report.append(" sequential formatted external IO\n");
 
-    units()[0].flush();  // what the program wrote to standard error comes first
     end_run(report, abnormal_status);
-}
-
-void fatal_error(std::string_view op, std::string_view message, const Unit& unit) {
-    fatal_error(op, message, unit.number(), unit.name());
-}
-
-void fatal_system_error(std::string_view op, int error, const Unit& unit) {
-    fatal_error(op, platform::error_text(error), unit);
 }
 
 }  // namespace recordio

@@ -12,6 +12,24 @@
 
 namespace recordio {
 
+// The value of one output item, as the edits see it.
+struct OutItem {
+    enum class Kind { real, integer, chars };
+    Kind kind;
+    float real = 0;
+    std::int32_t integer = 0;
+    std::string_view chars{};
+};
+
+// Where one input item goes: a real, or a character field of a fixed length.
+struct InItem {
+    enum class Kind { real, chars };
+    Kind kind;
+    float* real = nullptr;
+    char* chars = nullptr;
+    std::size_t length = 0;
+};
+
 // An implied-DO list: fn(i, emit) is called for i = 0 .. count-1 and passes its items to emit.
 template <class Fn>
 struct Each {
@@ -52,17 +70,17 @@ inline constexpr bool is_joined<Joined<T, Sep>> = true;
 template <class>
 inline constexpr bool unsupported = false;
 
-// Hands one output item (or each item of a list) to a writer's put_* calls.
+// Hands one output item (or each item of a list) to a writer.
 template <class Writer, class T>
 void put_item(Writer& w, const T& item) {
     if constexpr (std::is_same_v<T, float>) {
-        w.put_real(item);
+        w.put({OutItem::Kind::real, item});
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        w.put_integer(item);
+        w.put({OutItem::Kind::integer, 0, item});
     } else if constexpr (is_fixed_field<T>) {
-        w.put_chars(item.view());
+        w.put({OutItem::Kind::chars, 0, 0, item.view()});
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        w.put_chars(std::string_view(item));
+        w.put({OutItem::Kind::chars, 0, 0, std::string_view(item)});
     } else if constexpr (is_span<T>) {
         for (const auto& v : item) put_item(w, v);
     } else if constexpr (is_joined<T>) {
@@ -78,16 +96,13 @@ void put_item(Writer& w, const T& item) {
     }
 }
 
-// Reads one input item (or each element of an array); false when the file ended first.
+// Reads one input item (or each element of an array).
 template <class Reader, class T>
-bool get_item(Reader& r, T& item) {
+void get_item(Reader& r, T& item) {
     if constexpr (is_span<T>) {
-        for (auto& v : item) {
-            if (!r.get(v)) return false;
-        }
-        return true;
+        for (auto& v : item) r.get(v);
     } else {
-        return r.get(item);
+        r.get(item);
     }
 }
 

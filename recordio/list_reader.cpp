@@ -1,126 +1,146 @@
 // List-directed input: blanks, tabs, line ends or one comma separate values; r*c repeats.
 #include "list_reader.h"
 
-#include "edit_input.h"
+#include <cstring>
+
 #include "io_error.h"
-#include "runtime.h"
 
 namespace recordio {
 
 namespace {
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
 }  // namespace
 
-ListReader::ListReader(Unit& unit) : unit_(unit) {
-    StatementState& state = statement_state();
-    state.format = nullptr;
-    state.list_directed = true;
-    state.reading = true;
+ListReader::ListReader(Unit& unit) : unit_(unit), p_(unit.in_pos()), end_(unit.in_end()) {}
+
+bool ListReader::more() {
+    unit_.in_consume(p_);
+    const bool got = unit_.in_more();
+    p_ = unit_.in_pos();
+    end_ = unit_.in_end();
+    if (!got && unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
+    return got;
 }
 
-// After a value: blanks on the same line, then at most one comma belong to its separator.
-// A line end is a separator too, so a comma that begins the next line stands for a null.
-void ListReader::skip_separator() {
-    const std::string_view text = line_.text;
-    while (pos_ < text.size() && is_blank(text[pos_])) ++pos_;
-    if (pos_ < text.size() && text[pos_] == ',') ++pos_;
+void ListReader::failed(std::string_view op, std::string_view message) {
+    unit_.in_consume(p_);
+    fail(op, message);
 }
 
-ListReader::Next ListReader::next() {
-    if (quit_) return Next::null;
+bool ListReader::cr_ends_line() {
+    if (p_ + 1 == end_) {
+        // The LF may be in the next block: keep the CR and read on.
+        if (!more()) return false;
+    }
+    if (p_ + 1 < end_ && p_[1] == '\n') {
+        p_ += 2;
+        unit_.in_line_ended();
+        return true;
+    }
+    return false;
+}
+
+bool ListReader::next() {
+    if (quit_) return false;
     if (repeat_left_ > 0) {
         --repeat_left_;
-        if (repeated_.empty()) return Next::null;
-        token_ = repeated_;
-        return Next::value;
+        return !value_.empty();
     }
     for (;;) {
-        if (!have_line_) {
-            if (!unit_.next_line(line_)) {
-                if (unit_.read_error() != 0) fatal_system_error(op::read, unit_.read_error(), unit_);
-                return Next::end_of_file;
-            }
-            have_line_ = true;
-            pos_ = 0;
+        if (p_ == end_ && !more()) {
+            unit_.in_consume(p_);
+            fail_end_of_file(op::list_in);
         }
-        const std::string_view text = line_.text;
-        while (pos_ < text.size() && is_blank(text[pos_])) ++pos_;
-        if (pos_ == text.size()) {
-            have_line_ = false;
-            continue;
+        const char c = *p_;
+        if (is_blank(c)) {
+            ++p_;
+        } else if (c == '\n') {
+            ++p_;
+            unit_.in_line_ended();
+        } else if (c != '\r' || !cr_ends_line()) {
+            break;
         }
-        if (text[pos_] == ',') {
-            ++pos_;
-            return Next::null;
-        }
-        if (text[pos_] == '/') {
-            quit_ = true;
-            return Next::null;
-        }
-        break;
     }
-    const std::string_view text = line_.text;
-    const std::size_t start = pos_;
-    while (pos_ < text.size() && !ends_value(text[pos_])) ++pos_;
-    std::string_view token = text.substr(start, pos_ - start);
+    if (first_line_ == 0) first_line_ = unit_.line_number();
+    last_line_ = unit_.line_number();
+    if (*p_ == ',') {
+        ++p_;
+        return false;
+    }
+    if (*p_ == '/') {
+        quit_ = true;
+        return false;
+    }
+    scan_value();
     skip_separator();
+    if (value_.repeated()) repeat_left_ = value_.repeat_count() - 1;
+    return !value_.empty();
+}
 
-    const std::size_t star = token.find('*');
-    if (star == std::string_view::npos) {
-        token_ = token;
-        return Next::value;
+void ListReader::scan_value() {
+    value_.start(/*allow_repeat=*/true);
+    if (const char* after = value_.feed_short(p_, end_)) {
+        p_ = after;
+    } else {
+        for (;;) {
+            p_ = value_.feed(p_, end_);
+            if (value_.bad()) failed(op::invalid_number, message::incomprehensible);
+            if (p_ < end_ || !more()) break;  // a separator, or the end of a last line without a line end
+        }
     }
-    // r*c stands for r copies of c, r* for r null values.
-    long count = 0;
-    for (std::size_t i = 0; i < star; ++i) {
-        if (token[i] < '0' || token[i] > '9') invalid(false);
-        count = count * 10 + (token[i] - '0');
-        if (count > 1'000'000'000) invalid(false);
+    if (p_ < end_ && *p_ == '\r') {
+        // A CR ends the value only as part of a line end; any other CR belongs to it, and no
+        // number holds one.
+        if (p_ + 1 == end_) more();
+        if (p_ + 1 < end_ && p_[1] == '\n') return;
+        value_.take_bad_character();
+        failed(op::invalid_number, message::incomprehensible);
     }
-    if (count == 0) invalid(false);
-    repeated_ = token.substr(star + 1);
-    repeat_left_ = count - 1;
-    if (repeated_.empty()) return Next::null;
-    token_ = repeated_;
-    return Next::value;
 }
 
-void ListReader::invalid(bool integer_expected) const {
-    if (integer_expected) fatal_error(op::invalid_integer, message::unexpected_character, unit_);
-    fatal_error(op::invalid_number, message::incomprehensible, unit_);
-}
-
-bool ListReader::advance(bool& has_value) {
-    const Next next_value = next();
-    has_value = next_value == Next::value;
-    return next_value != Next::end_of_file;
-}
-
-bool ListReader::get(std::int32_t& item) {
-    bool has_value = false;
-    if (!advance(has_value)) return false;
-    if (!has_value) return true;
-    std::int32_t value = 0;
-    switch (parse_list_integer(token_, value)) {
-        case ValueError::none:
-            item = value;
-            return true;
-        case ValueError::bad_integer:
-            invalid(true);
-        case ValueError::incomprehensible:
-            invalid(false);
+void ListReader::skip_separator() {
+    for (;;) {
+        while (p_ < end_ && is_blank(*p_)) ++p_;
+        if (p_ < end_ || !more()) break;
     }
-    return true;
+    if (p_ < end_ && *p_ == ',') ++p_;
 }
 
-bool ListReader::get(float& item) {
-    bool has_value = false;
-    if (!advance(has_value)) return false;
-    if (has_value && parse_list_real(token_, item) != ValueError::none) invalid(false);
-    return true;
+void ListReader::get(std::int32_t& item) {
+    if (!next()) return;
+    if (value_.is_integer()) {
+        if (value_.to_int32(item)) return;
+        failed(op::invalid_integer, message::unexpected_character);
+    }
+    if (value_.is_real()) failed(op::invalid_integer, message::unexpected_character);
+    failed(op::invalid_number, message::incomprehensible);
 }
 
-void ListReader::end() { have_line_ = false; }
+void ListReader::get(float& item) {
+    if (!next()) return;
+    if (!value_.is_real()) failed(op::invalid_number, message::incomprehensible);
+    item = value_.to_float();
+}
+
+void ListReader::end(IoStatus& status) {
+    status.first_line = first_line_;
+    status.last_line = last_line_;
+    // The rest of the line is discarded; whether it held more than blanks is noted.
+    bool discarded = false;
+    for (;;) {
+        if (p_ == end_ && !more()) break;
+        const auto* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_)));
+        const char* stop = lf != nullptr ? lf : end_;
+        for (const char* q = p_; !discarded && q < stop; ++q) discarded = !is_blank(*q) && *q != '\r';
+        if (lf != nullptr) {
+            p_ = lf + 1;
+            unit_.in_line_ended();
+            break;
+        }
+        p_ = end_;
+    }
+    status.discarded_values = discarded;
+    unit_.in_consume(p_);
+}
 
 }  // namespace recordio

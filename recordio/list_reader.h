@@ -4,37 +4,46 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io_status.h"
+#include "number_scanner.h"
 #include "unit.h"
 
 namespace recordio {
 
+// Scans the unit's input window in place, one pass over the bytes: each value's end is found,
+// its syntax checked and its digits gathered together, and only a bounded part of any value is
+// held, so a line of any length reads in memory of a fixed size.
 class ListReader {
 public:
     explicit ListReader(Unit& unit);
 
-    // Each returns false when the file ends before the item is read. A null value (a comma
-    // with no value, r*, or anything after a slash) leaves the item unchanged.
-    bool get(std::int32_t& item);
-    bool get(float& item);
+    // A null value (a comma with no value, r*, or anything after a slash) leaves the item
+    // unchanged. The end of the file before the item fails the statement.
+    void get(std::int32_t& item);
+    void get(float& item);
     // Ends the statement: the rest of the line that held the last value is discarded.
-    void end();
+    void end(IoStatus& status);
 
 private:
-    enum class Next { value, null, end_of_file };
-    Next next();
-    // Moves to the next value or null; false at the end of the file.
-    bool advance(bool& has_value);
+    // Moves to the next value (true: in value_) or null (false).
+    bool next();
+    void scan_value();
+    // After a value: blanks on the same line, then at most one comma belong to its separator.
     void skip_separator();
-    [[noreturn]] void invalid(bool integer_expected) const;
+    // At a CR: true (and past it) when a LF follows, so that the two end the line.
+    bool cr_ends_line();
+    // More input when the window is used up; false at the end of the file.
+    bool more();
+    [[noreturn]] void failed(std::string_view op, std::string_view message);
 
     Unit& unit_;
-    Line line_{};
-    bool have_line_ = false;
-    std::size_t pos_ = 0;
-    bool quit_ = false;           // a slash ended the READ
-    long repeat_left_ = 0;        // copies left of the value of r*c (or of the null of r*)
-    std::string_view repeated_{};  // c, empty for r*
-    std::string_view token_{};
+    const char* p_;
+    const char* end_;
+    NumberScanner value_;
+    bool quit_ = false;     // a slash ended the READ
+    long repeat_left_ = 0;  // copies left of the value of r*c (or of the null of r*)
+    std::int64_t first_line_ = 0;
+    std::int64_t last_line_ = 0;
 };
 
 }  // namespace recordio

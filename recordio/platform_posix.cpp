@@ -121,9 +121,11 @@ UnitGuard::~UnitGuard() {
 }
 
 void run_waiting_ending() {
-    if (waiting_signal == 0) return;
+    const int sig = waiting_signal;
+    if (sig == 0) return;
+    waiting_signal = 0;
     hold_endings();
-    ending_handler(ending_of(waiting_signal));
+    ending_handler(ending_of(sig));
 }
 
 void hold_endings() {

@@ -1,8 +1,8 @@
 // Start-up, the closing pause and the stop of a program on the record I/O runtime.
 #include "program.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "ending.h"
@@ -14,27 +14,15 @@ namespace recordio {
 
 namespace {
 
-void say(std::string_view text) {
-    units()[0].flush();
-    while (!text.empty()) {
-        int error = 0;
-        const long n = platform::write_some(platform::standard_error, text.data(), text.size(), error);
-        if (n <= 0) {
-            if (n < 0 && error == EINTR) continue;
-            return;  // standard error itself failed: nowhere left to report it
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 [[noreturn]] void end_program(int status) {
     close_all_units();
     std::exit(status);
 }
 
+// "go" and the line end resume; anything else stops.
 bool reply_is_go(Unit& console) {
-    Line reply;
-    return console.next_line(reply) && reply.terminated && reply.text == "go";
+    bool ends = false;
+    return console.line_columns(2, &ends) == "go" && ends;
 }
 
 }  // namespace
@@ -42,40 +30,47 @@ bool reply_is_go(Unit& console) {
 int run_program(void (*main_routine)()) {
     units();  // made before the handlers, which close its units
     install_ending_handlers();
-    main_routine();
+    try {
+        main_routine();
+    } catch (const std::bad_alloc&) {
+        // The program's own storage (a grid of 10000 by 10000 counts, say) could not be had.
+        const int unit = statement_state().unit;
+        const Unit* latest = unit >= 0 && unit < UnitTable::count ? &units()[unit] : nullptr;
+        fatal_error(op::allocate, message::out_of_memory, unit, latest != nullptr ? latest->name() : "",
+                    latest == nullptr || !latest->named());
+    }
     close_all_units();
     return 0;
 }
 
 void pause(std::string_view text) {
-    close(6);  // the console output is complete before the pause
     std::string line = "PAUSE ";
     if (!text.empty()) line.append(" ").append(text);
     line.append(" statement executed\n");
-    say(line);
+    tell(line);
 
     static constexpr std::string_view prompt = "To resume execution, type go.  Other input will terminate the job.\n";
     bool go = false;
     if (platform::is_console(platform::standard_input)) {
-        say(prompt);
+        tell(prompt);
         go = reply_is_go(units()[5]);
     } else {
         const int fd = platform::open_console();
         if (fd < 0) {
-            say("s_paus: can't open con!\n");
+            tell("s_paus: can't open con!\n");
             end_program(1);
         }
-        say(prompt);
+        tell(prompt);
         Unit terminal(-1);
         terminal.connect(fd, "console");
         go = reply_is_go(terminal);
         terminal.close();
     }
     if (!go) {
-        say("STOP\n");
+        tell("STOP\n");
         end_program(0);
     }
-    say("Execution resumes after PAUSE.\n");
+    tell("Execution resumes after PAUSE.\n");
 }
 
 void stop() { end_program(0); }

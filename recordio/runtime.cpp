@@ -37,11 +37,6 @@ UnitTable& units() {
     return *table;
 }
 
-StatementState& statement_state() {
-    static StatementState state;
-    return state;
-}
-
 std::string& record_buffer() {
     static std::string buffer;
     return buffer;

@@ -30,15 +30,6 @@ private:
 
 UnitTable& units();
 
-// The latest READ or WRITE, as the fatal report describes it.
-struct StatementState {
-    const Format* format = nullptr;  // the formatted statement in progress
-    bool list_directed = false;      // the latest statement was list-directed
-    bool reading = false;
-};
-
-StatementState& statement_state();
-
 // A record being built, reused by every statement so that no statement allocates.
 std::string& record_buffer();
 

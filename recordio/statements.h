@@ -6,11 +6,11 @@
 #include "format.h"
 #include "formatted_reader.h"
 #include "formatted_writer.h"
-#include "io_error.h"
+#include "io_status.h"
 #include "items.h"
 #include "list_reader.h"
 #include "list_writer.h"
-#include "runtime.h"
+#include "statement.h"
 
 namespace recordio {
 
@@ -23,60 +23,87 @@ enum class Status { old_file, new_file };
 // OPEN under a fixed-length name, its trailing blanks removed. STATUS "OLD" requires the file,
 // STATUS "NEW" requires that there is none. A connected unit is closed first.
 void open(int unit, std::string_view name, Status status);
+// The same, with a failure returned instead of the fatal report.
+IoStatus open_status(int unit, std::string_view name, Status status);
 // CLOSE: the unit's records reach the file, which is kept.
 void close(int unit);
 // Connects a unit to a descriptor that is already open (as the console units are).
 void connect(int unit, int fd, std::string_view name);
 // Closes every connected unit, as at the end of the program; a failure is a fatal error.
 void close_all_units();
+// Every file unit writes out its buffered records (the files stay open): what a console line
+// says is done is then in the files.
+void flush_all_units();
+
+namespace detail {
+
+template <class... Items>
+IoStatus list_read(int unit, OnFailure on_failure, Items&... items) {
+    return run_statement(unit, Direction::reading, nullptr, on_failure, [&](Unit& u, IoStatus& status) {
+        ListReader r(u);
+        (get_item(r, items), ...);
+        r.end(status);
+    });
+}
+
+template <class... Items>
+IoStatus formatted_read(int unit, const Format& format, OnFailure on_failure, Items&... items) {
+    return run_statement(unit, Direction::reading, &format, on_failure, [&](Unit& u, IoStatus& status) {
+        FormattedReader r(u, format);
+        (get_item(r, items), ...);
+        r.end(status);
+    });
+}
+
+}  // namespace detail
 
 template <class... Items>
 void write(int unit, ListDirected, const Items&... items) {
-    ListWriter w(units()[unit]);
-    (detail::put_item(w, items), ...);
-    w.end();
+    detail::run_statement(unit, Direction::writing, nullptr, OnFailure::end_run, [&](Unit& u, IoStatus&) {
+        ListWriter w(u);
+        (detail::put_item(w, items), ...);
+        w.end();
+    });
 }
 
 template <class... Items>
 void write(int unit, const Format& format, const Items&... items) {
-    FormattedWriter w(units()[unit], format);
-    (detail::put_item(w, items), ...);
-    w.end();
-}
-
-// A READ with an end-of-file branch: false when the file ends before the READ is complete.
-template <class... Items>
-[[nodiscard]] bool read_or_end(int unit, ListDirected, Items&&... items) {
-    ListReader r(units()[unit]);
-    if (!(detail::get_item(r, items) && ...)) return false;
-    r.end();
-    return true;
-}
-
-template <class... Items>
-[[nodiscard]] bool read_or_end(int unit, const Format& format, Items&&... items) {
-    FormattedReader r(units()[unit], format);
-    if (!r.start() || !(detail::get_item(r, items) && ...)) {
-        statement_state().format = nullptr;
-        return false;
-    }
-    r.end();
-    return true;
+    detail::run_statement(unit, Direction::writing, &format, OnFailure::end_run, [&](Unit& u, IoStatus&) {
+        FormattedWriter w(u, format);
+        (detail::put_item(w, items), ...);
+        w.end();
+    });
 }
 
 // A READ without an end-of-file branch: meeting the end of the file is a fatal error.
 template <class... Items>
 void read(int unit, ListDirected, Items&&... items) {
-    if (!read_or_end(unit, list_io, items...)) fatal_error(op::list_in, message::end_of_file, units()[unit]);
+    detail::list_read(unit, OnFailure::end_run, items...);
 }
-
 template <class... Items>
 void read(int unit, const Format& format, Items&&... items) {
-    FormattedReader r(units()[unit], format);
-    if (!r.start() || !(detail::get_item(r, items) && ...)) {
-        fatal_error(r.end_of_file_op(), message::end_of_file, units()[unit]);
-    }
-    r.end();
+    detail::formatted_read(unit, format, OnFailure::end_run, items...);
+}
+
+// A READ with an end-of-file branch: false when the file ends before the READ is complete.
+template <class... Items>
+[[nodiscard]] bool read_or_end(int unit, ListDirected, Items&&... items) {
+    return detail::list_read(unit, OnFailure::end_branch, items...).ok();
+}
+template <class... Items>
+[[nodiscard]] bool read_or_end(int unit, const Format& format, Items&&... items) {
+    return detail::formatted_read(unit, format, OnFailure::end_branch, items...).ok();
+}
+
+// A READ that returns every failure as its status (IOSTAT=, IOMSG=). After a failure the next
+// READ of the unit begins on the line after the one where it failed.
+template <class... Items>
+IoStatus read_status(int unit, ListDirected, Items&&... items) {
+    return detail::list_read(unit, OnFailure::status, items...);
+}
+template <class... Items>
+IoStatus read_status(int unit, const Format& format, Items&&... items) {
+    return detail::formatted_read(unit, format, OnFailure::status, items...);
 }
 
 }  // namespace recordio

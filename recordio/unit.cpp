@@ -21,8 +21,10 @@ void Unit::connect(int fd, std::string name) {
     out_size_ = out_written_ = 0;
     file_size_ = whole_size_ = 0;
     in_begin_ = in_end_ = 0;
-    in_eof_ = at_end_ = false;
+    end_met_ = false;
     read_error_ = 0;
+    lines_ended_ = 0;
+    after_line_end_ = true;
 }
 
 int Unit::close() {
@@ -39,21 +41,27 @@ int Unit::close() {
     return error;
 }
 
-bool Unit::fill() {
-    if (in_eof_) return false;
-    if (in_begin_ > 0) {
-        std::memmove(in_.get(), in_.get() + in_begin_, in_end_ - in_begin_);
-        in_end_ -= in_begin_;
-        in_begin_ = 0;
-    }
-    if (in_capacity_ - in_end_ < in_block / 2) {
-        // A line longer than the buffer: grow it.
+void Unit::in_consume(const char* p) {
+    const auto at = static_cast<std::size_t>(p - in_.get());
+    if (at > in_begin_ && p[-1] != '\n') after_line_end_ = false;
+    in_begin_ = at;
+}
+
+bool Unit::in_more() {
+    if (end_met_) return false;
+    const std::size_t kept = in_end_ - in_begin_;
+    if (kept == in_capacity_) {
+        // Only a formatted READ keeps a whole window, for the columns its format reaches.
         const std::size_t capacity = in_capacity_ == 0 ? in_block : in_capacity_ * 2;
         auto bigger = std::make_unique<char[]>(capacity);
-        if (in_end_ > 0) std::memcpy(bigger.get(), in_.get(), in_end_);
+        if (kept > 0) std::memcpy(bigger.get(), in_.get() + in_begin_, kept);
         in_ = std::move(bigger);
         in_capacity_ = capacity;
+    } else if (in_begin_ > 0) {
+        std::memmove(in_.get(), in_.get() + in_begin_, kept);
     }
+    in_begin_ = 0;
+    in_end_ = kept;
     int error = 0;
     const long n = platform::read_some(fd_, in_.get() + in_end_, in_capacity_ - in_end_, error);
     if (n > 0) {
@@ -61,36 +69,46 @@ bool Unit::fill() {
         return true;
     }
     if (n < 0) read_error_ = error;
-    in_eof_ = true;
+    end_met_ = true;
     return false;
 }
 
-bool Unit::next_line(Line& line) {
-    std::size_t searched = in_begin_;
+std::string_view Unit::line_columns(std::size_t n, bool* ends) {
     for (;;) {
-        const char* base = in_.get();
-        const void* nl = searched < in_end_ ? std::memchr(base + searched, '\n', in_end_ - searched) : nullptr;
-        if (nl != nullptr) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-            std::size_t end = at;
-            if (end > in_begin_ && base[end - 1] == '\r') --end;
-            line = {std::string_view(base + in_begin_, end - in_begin_), true};
-            in_begin_ = at + 1;
-            return true;
+        const char* start = in_pos();
+        const std::size_t available = in_end_ - in_begin_;
+        // The line end right after n columns may be CR LF: n + 2 bytes tell whether it is there.
+        const std::size_t look = available < n + 2 ? available : n + 2;
+        if (const void* lf = look > 0 ? std::memchr(start, '\n', look) : nullptr) {
+            auto length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+            if (length > 0 && start[length - 1] == '\r') --length;
+            if (ends != nullptr) *ends = length <= n;
+            return {start, length < n ? length : n};
         }
-        const std::size_t scanned = in_end_ - in_begin_;
-        if (!fill()) {
-            if (read_error_ != 0 || in_begin_ == in_end_) {
-                at_end_ = true;
-                return false;
-            }
+        if (available > n) {
+            if (ends != nullptr) *ends = false;
+            return {start, n};
+        }
+        if (!in_more()) {
             // The last line has no line end; it is still a line.
-            line = {std::string_view(in_.get() + in_begin_, in_end_ - in_begin_), false};
-            in_begin_ = in_end_;
-            at_end_ = true;
+            if (ends != nullptr) *ends = false;
+            const std::size_t length = in_end_ - in_begin_;
+            return {in_pos(), length < n ? length : n};
+        }
+    }
+}
+
+bool Unit::skip_line() {
+    for (;;) {
+        const char* start = in_pos();
+        const std::size_t available = in_end_ - in_begin_;
+        if (const void* lf = available > 0 ? std::memchr(start, '\n', available) : nullptr) {
+            in_begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - in_.get()) + 1;
+            in_line_ended();
             return true;
         }
-        searched = in_begin_ + scanned;
+        in_consume(in_end());
+        if (!in_more()) return false;
     }
 }
 

@@ -1,4 +1,4 @@
-// A numbered unit: its file, a block-buffered reader of lines and a buffer of whole records.
+// A numbered unit: its file, a window of input of bounded size and a buffer of whole records.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,6 @@
 #include <string_view>
 
 namespace recordio {
-
-// One line of input, without its line end (LF or CR LF).
-struct Line {
-    std::string_view text;
-    bool terminated = true;  // false for a last line that has no line end
-};
 
 class Unit {
 public:
@@ -35,11 +29,31 @@ public:
     // or close that failed. The unit is disconnected either way.
     int close();
 
-    // Reading. next_line returns false at the end of the file; a failed read sets read_error.
-    bool next_line(Line& line);
+    // Reading, through a window on the file from the reading position on. The readers scan it
+    // in place and say how far they got; a line of any length passes through it in blocks.
+    const char* in_pos() const { return in_.get() + in_begin_; }
+    const char* in_end() const { return in_.get() + in_end_; }
+    // The bytes before p are read.
+    void in_consume(const char* p);
+    // Reads more of the file into the window, keeping what is not read yet. False at the end of
+    // the file, or after a failed read (read_error()): the READ has then met the end.
+    bool in_more();
+    // A reader passed a line end.
+    void in_line_ended() { ++lines_ended_; after_line_end_ = true; }
     int read_error() const { return read_error_; }
-    // The file was found to end during a READ (the next READ starts at its end).
-    bool at_end() const { return at_end_; }
+
+    // The first n columns of the line at the reading position (fewer when the line is shorter),
+    // without its line end (LF or CR LF); only the columns asked for are held. *ends tells
+    // whether the line ends right after them.
+    std::string_view line_columns(std::size_t n, bool* ends = nullptr);
+    // Moves to the start of the next line; false when the file ends first.
+    bool skip_line();
+
+    // The file's end has been met by a READ (the next READ starts at its end).
+    bool end_met() const { return end_met_; }
+    // The line of the reading position, counting from 1; at the end of a file after its last
+    // line end, the last line.
+    std::int64_t line_number() const { return lines_ended_ + (end_met_ && after_line_end_ ? 0 : 1); }
 
     // Writing: appends one record and the line end. Returns 0, or the errno of a failed write.
     int write_record(std::string_view record);
@@ -56,7 +70,6 @@ private:
     // The one write loop: sends the buffered bytes not yet in the file. After a failure the
     // file is cut back to its last whole record and the buffer is dropped.
     int write_out();
-    bool fill();
 
     static constexpr std::size_t out_block = 1 << 16;
     static constexpr std::size_t in_block = 1 << 16;
@@ -76,9 +89,10 @@ private:
     std::size_t in_capacity_ = 0;
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
-    bool in_eof_ = false;
-    bool at_end_ = false;
+    bool end_met_ = false;
     int read_error_ = 0;
+    std::int64_t lines_ended_ = 0;
+    bool after_line_end_ = true;
 };
 
 }  // namespace recordio

@@ -1,7 +1,7 @@
 // Build 3.1, cubestacker3: grids of G. menardii, 16 rows of 14 counts.
 #include <array>
 
-#include "../profile.h"
+#include "build_profile.h"
 
 namespace converter {
 

@@ -1,7 +1,7 @@
 // Build 4.1, cubestacker4: grids of Calcidiscus leptoporus, 27 rows of 14 counts.
 #include <array>
 
-#include "../profile.h"
+#include "build_profile.h"
 
 namespace converter {
 

@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case folder against a built program and compares everything it leaves behind.
 #
-# usage: run_case.sh PTYRUN PROGRAM_PATH CASEDIR
+# usage: run_case.sh DRIVER PROGRAM_PATH CASEDIR
+# DRIVER is tools/ptyrun or any command with its command line (a path, or a name found on PATH).
+# E2E_PLATFORM=windows selects the line ends and the abnormal end of a Windows build.
 # The case format is described in README.md beside this script.
 set -u
 
 if [ $# -ne 3 ]; then
-    echo "usage: $0 PTYRUN PROGRAM_PATH CASEDIR" >&2
+    echo "usage: $0 DRIVER PROGRAM_PATH CASEDIR" >&2
     exit 2
 fi
 absolute() { case $1 in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$PWD/$1" ;; esac; }
-ptyrun=$(absolute "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+case $1 in
+    */*) driver=$(absolute "$1") ;;
+    *) driver=$1 ;;
+esac
 program=$(absolute "$2")
 CASE=$(cd "$3" && pwd) || exit 2
 export CASE
+case ${E2E_PLATFORM:-} in
+    '' | windows) ;;
+    *)
+        echo "E2E_PLATFORM must be unset or 'windows', not '$E2E_PLATFORM'" >&2
+        exit 2
+        ;;
+esac
 
 # How many lines of one difference are shown; the rest is in the kept folder.
 max_lines=200
@@ -23,7 +36,7 @@ if [ ! -f "$CASE/program" ] || [ ! -f "$CASE/status" ]; then
     exit 2
 fi
 wanted=$(head -n 1 "$CASE/program" | tr -d '[:space:]')
-if [ "$wanted" != "$(basename "$program")" ]; then
+if [ "$wanted" != "$(basename "$program" .exe)" ]; then
     echo "$CASE: the case is for '$wanted' but the program given is $program" >&2
     exit 2
 fi
@@ -32,8 +45,24 @@ fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX") || exit 2
 WORK=$tmp/work
 result=$tmp/result
-mkdir "$WORK" "$result"
+mkdir "$WORK" "$result" "$result/expected" "$result/compared"
 export WORK
+# Check scripts compare what the program wrote by the same rule as the runner.
+export SAME_OUTPUT=$here/same_output.sh
+
+# The expected streams are composed from the case's own lines and the shared fragments first, so
+# that a case with a bad reference fails at once, whatever the program does.
+for stream in stdout stderr; do
+    if [ -e "$CASE/$stream" ]; then
+        if ! bash "$here/compose.sh" "$CASE" "$CASE/$stream" >"$result/expected/$stream"; then
+            echo "$CASE: cannot compose the expected $stream" >&2
+            rm -rf "$tmp"
+            exit 2
+        fi
+    else
+        : >"$result/expected/$stream"
+    fi
+done
 
 failures=0
 failed() {
@@ -69,13 +98,26 @@ show_difference() {
     fi
 }
 
-compare_file() {
-    local what=$1 expected=$2 actual=$3
-    [ -e "$expected" ] || expected=/dev/null
-    if ! cmp -s "$expected" "$actual"; then
-        failed "$what differs (lines shown as cat -A shows them: \$ marks a line end)"
-        show_difference "$expected" "$actual"
-    fi
+# Compares a text the program wrote (under the platform's line ends) with its expected bytes.
+compared=0
+compare_output() {  # compare_output WHAT EXPECTED ACTUAL
+    local what=$1 expected=$2 actual=$3 faults fault
+    compared=$((compared + 1))
+    local as_compared=$result/compared/$compared
+    faults=$(bash "$here/same_output.sh" "$expected" "$actual" "$as_compared") && return 0
+    [ -n "$faults" ] || faults="could not be compared"
+    while IFS= read -r fault; do
+        case $fault in
+            differs*) failed "$what $fault (lines shown as cat -A shows them: \$ marks a line end)"
+                show_difference "$expected" "$as_compared" ;;
+            *) failed "$what $fault" ;;
+        esac
+    done <<<"$faults"
+}
+
+# An input file listed unchanged in out/ was not written by the program: its bytes stay as they are.
+compare_input() {  # compare_input WHAT EXPECTED ACTUAL
+    E2E_PLATFORM='' compare_output "$@"
 }
 
 # Runs a case script (setup or check) in the working folder.
@@ -117,7 +159,7 @@ if [ "$failures" -eq 0 ]; then
     args=()
     [ -e "$CASE/console" ] && args+=(--console "$CASE/console")
     [ -e "$CASE/stdin" ] && args+=(--stdin "$CASE/stdin")
-    command=("$ptyrun" "${args[@]}" --stdout "$result/stdout" --stderr "$result/stderr"
+    command=("$driver" "${args[@]}" --stdout "$result/stdout" --stderr "$result/stderr"
         --status "$result/status" -- "$program")
     (cd "$WORK" && "${command[@]}")
 
@@ -133,16 +175,27 @@ if [ "$failures" -eq 0 ]; then
         printf '%s\n' "$missing"
     fi
 
-    if [ "$(cat "$CASE/status")" != "$(cat "$result/status" 2>/dev/null)" ]; then
-        failed "status differs: expected '$(cat "$CASE/status")', got '$(cat "$result/status" 2>/dev/null)'"
+    # A Windows build ends abnormally with status 3 where the others are killed by SIGABRT.
+    status=$(cat "$CASE/status")
+    wanted_status=$status
+    if [ "${E2E_PLATFORM:-}" = windows ] && [ "$status" = "signal 6" ]; then
+        wanted_status="exit 3"
+        status="signal 6 (on windows: exit 3)"
     fi
-    compare_file "stdout" "$CASE/stdout" "$result/stdout"
-    compare_file "stderr" "$CASE/stderr" "$result/stderr"
+    if [ "$wanted_status" != "$(cat "$result/status" 2>/dev/null)" ]; then
+        failed "status differs: expected '$status', got '$(cat "$result/status" 2>/dev/null)'"
+    fi
+    compare_output "stdout" "$result/expected/stdout" "$result/stdout"
+    compare_output "stderr" "$result/expected/stderr" "$result/stderr"
     if [ -d "$CASE/out" ]; then
         while IFS= read -r -d '' name; do
             name=${name#./}
-            [ -f "$CASE/out/$name" ] && [ -e "$WORK/$name" ] \
-                && compare_file "file '$name'" "$CASE/out/$name" "$WORK/$name"
+            [ -f "$CASE/out/$name" ] && [ -e "$WORK/$name" ] || continue
+            if [ -f "$CASE/in/$name" ] && cmp -s "$CASE/in/$name" "$CASE/out/$name"; then
+                compare_input "file '$name'" "$CASE/out/$name" "$WORK/$name"
+            else
+                compare_output "file '$name'" "$CASE/out/$name" "$WORK/$name"
+            fi
         done <"$result/out"
     fi
 

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "platform_text.h"
+
 namespace {
 
 using recordio::append_a;
@@ -35,33 +37,41 @@ std::string printed(const char* format, int precision, double v) {
 }
 
 TEST(ListRealText, BlankSignAndMagnitudeWithItsPoint) {
+    // Windows' printf writes three exponent digits where others write two.
     const struct {
         float value;
         const char* text;
+        const char* windows_text;
     } cases[] = {
-        {0.1f, "  0.100000001"},
-        {0.5f, "  0.5"},
-        {3.0f, "  3."},
-        {0.0f, "  0."},
-        {1e10f, "  1.E+10"},
-        {1e9f, "  1.E+09"},
-        {1.5e-5f, "  1.49999996E-05"},
-        {-1.50000005e-5f, " -1.50000005E-05"},
-        {1e20f, "  1.00000002E+20"},
-        {123456789.0f, "  123456792."},
-        {100.0f, "  100."},
-        {-3.0f, " -3."},
-        {-0.1f, " -0.100000001"},
-        {-1e10f, " -1.E+10"},
-        {50.0f, "  50."},
-        {2.5f, "  2.5"},
+        {0.1f, "  0.100000001", "  0.100000001"},
+        {0.5f, "  0.5", "  0.5"},
+        {3.0f, "  3.", "  3."},
+        {0.0f, "  0.", "  0."},
+        {1e10f, "  1.E+10", "  1.E+010"},
+        {1e9f, "  1.E+09", "  1.E+009"},
+        {1.5e-5f, "  1.49999996E-05", "  1.49999996E-005"},
+        {-1.50000005e-5f, " -1.50000005E-05", " -1.50000005E-005"},
+        {1e20f, "  1.00000002E+20", "  1.00000002E+020"},
+        {1e-38f, "  9.99999935E-39", "  9.99999935E-039"},
+        {123456789.0f, "  123456792.", "  123456792."},
+        {100.0f, "  100.", "  100."},
+        {-3.0f, " -3.", " -3."},
+        {-0.1f, " -0.100000001", " -0.100000001"},
+        {-1e10f, " -1.E+10", " -1.E+010"},
+        {50.0f, "  50.", "  50."},
+        {2.5f, "  2.5", "  2.5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(list_real(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(list_real(c.value), rtest::windows ? c.windows_text : c.text) << c.value;
 }
 
-// "%.9G" with a point added where the text has none, or before an "E" that has none.
+// "%.9G" with a point added where the text has none, or before an "E" that has none, and the
+// exponent of as many digits as the platform's printf writes (this printf writes two).
 std::string expected_list_real(float v) {
     std::string magnitude = printed("%.*G", 9, std::fabs(static_cast<double>(v)));
+    if (const auto exponent = magnitude.find('E'); exponent != std::string::npos) {
+        const std::size_t digits = magnitude.size() - (exponent + 2);  // after "E+" or "E-"
+        if (digits < rtest::exponent_digits) magnitude.insert(exponent + 2, rtest::exponent_digits - digits, '0');
+    }
     if (magnitude.find('.') == std::string::npos) {
         const auto e = magnitude.find('E');
         if (e == std::string::npos) {
@@ -82,6 +92,17 @@ TEST(ListRealText, AgreesWithPrintfOverRandomFloats) {
         if (!std::isfinite(v) || v == 0.0f) continue;
         ASSERT_EQ(list_real(v), expected_list_real(v)) << std::hexfloat << v;
         ++compared;
+    }
+}
+
+TEST(FEdit, FieldsWiderThanAnyFloatsDigits) {
+    // Every column is the digit or blank that "%#w.df" writes: no field is too wide to build.
+    for (const float v : {1e38f, -3.0f, 0.1f, 7.0e-39f}) {
+        for (const int digits : {0, 60, 120, 190}) {
+            std::string expected = printed("%#200.*f", digits, v);
+            if (expected.size() > 200) expected.assign(200, '*');  // printf widens, a field does not
+            EXPECT_EQ(f_edit(v, 200, digits), expected) << v << " " << digits;
+        }
     }
 }
 
@@ -123,6 +144,13 @@ TEST(FEdit, RulesOfWidthSignAndLeadingZero) {
         {0.2f, 7, 3, "  0.200"},
         {-1.0f, 7, 3, " -1.000"},
         {0.025f, 6, 2, "  0.03"},  // 0.025f is a little above 0.025
+        // Values that are not finite, as "%#.*f" writes them, right-justified or asterisks.
+        {std::numeric_limits<float>::infinity(), 6, 2, "   inf"},
+        {-std::numeric_limits<float>::infinity(), 7, 3, "   -inf"},
+        {std::numeric_limits<float>::quiet_NaN(), 6, 2, "   nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), 6, 2, "  -nan"},
+        {-std::numeric_limits<float>::infinity(), 3, 0, "***"},
+        {std::numeric_limits<float>::infinity(), 3, 0, "inf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(f_edit(c.value, c.width, c.digits), c.text) << "F" << c.width << "." << c.digits << " of " << c.value;

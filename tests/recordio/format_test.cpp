@@ -80,20 +80,6 @@ TEST(FormatParse, EditsOfEachFormat) {
     }
 }
 
-TEST(FormatParse, ParenthesesPointAtTheirPartners) {
-    for (const ParseCase& c : parse_cases) {
-        const Format f(c.format);
-        const auto& edits = f.edits();
-        for (std::size_t i = 0; i < edits.size(); ++i) {
-            if (edits[i].kind != Edit::GroupOpen) continue;
-            const auto close = static_cast<std::size_t>(edits[i].match);
-            ASSERT_LT(close, edits.size()) << c.format;
-            EXPECT_EQ(edits[close].kind, Edit::GroupClose) << c.format;
-            EXPECT_EQ(static_cast<std::size_t>(edits[close].match), i) << c.format;
-        }
-    }
-}
-
 TEST(FormatParse, MalformedFormatsThrow) {
     const char* bad[] = {
         "A20",   "(A20",  "A20)",   "(A20))", "(A20) x", "(Q5)",   "(I)",     "(I0)",
@@ -110,7 +96,11 @@ struct TraceSink {
         if (!trace.empty()) trace += ' ';
         trace += event;
     }
-    void literal(std::string_view text) { add("'" + std::string(text) + "'"); }
+    void literal(std::string_view text) {
+        std::string quoted(1, '\'');
+        quoted.append(text).push_back('\'');
+        add(quoted);
+    }
     void skip(int columns) { add(std::to_string(columns) + "X"); }
     void next_record() { add("/"); }
 };
@@ -170,7 +160,7 @@ TEST(FormatWalk, FormatWithoutDataEditCannotTakeAnItem) {
     const Format f("('text')");
     FormatWalker walker(f);
     TraceSink sink;
-    EXPECT_THROW(walker.next_data_edit(sink), std::invalid_argument);
+    EXPECT_THROW(walker.next_data_edit(sink), recordio::IoFailure);
 }
 
 }  // namespace

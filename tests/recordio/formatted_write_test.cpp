@@ -1,6 +1,10 @@
 // Formatted WRITE to a file: the records that a format and its items make, byte for byte.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -131,14 +135,36 @@ TEST_F(FormattedWrite, ColumnsSkippedByXAndWidthsOfA) {
               "0.5000,-.1234,  0.000, 12.50\n");
 }
 
-TEST_F(FormattedWrite, ItemsThatTheFormatCannotTakeThrow) {
-    // Static: the runtime remembers the format of a statement that did not end.
+class FormattedWriteDeathTest : public rtest::RuntimeTest {};
+
+TEST_F(FormattedWriteDeathTest, ItemsThatTheFormatCannotTakeEndTheRunWithTheReport) {
     static const Format text_only("('text')");
     static const Format integer("(I4)");
-    recordio::open(unit, "other.txt", recordio::Status::new_file);
-    EXPECT_THROW(write(unit, text_only, std::int32_t{1}), std::invalid_argument);
-    EXPECT_THROW(write(unit, integer, 1.5f), std::invalid_argument);
-    EXPECT_THROW(write(unit, integer, "a"), std::invalid_argument);
+    static const Format literal_group("(I3,('x'))");  // starts again at a group without a data edit
+    const struct {
+        const Format& format;
+        std::function<void()> statement;
+        const char* message;
+    } cases[] = {
+        {text_only, [] { write(unit, text_only, std::int32_t{1}); }, "no data edit descriptor for the items left"},
+        {integer, [] { write(unit, integer, 1.5f); }, "item does not match its edit descriptor"},
+        {integer, [] { write(unit, integer, "a"); }, "item does not match its edit descriptor"},
+        {literal_group, [] { write(unit, literal_group, std::int32_t{1}, std::int32_t{2}); },
+         "no data edit descriptor for the items left"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("other.txt");
+        EXPECT_EXIT(
+            {
+                recordio::open(unit, "other.txt", recordio::Status::new_file);
+                c.statement();
+            },
+            ::testing::KilledBySignal(SIGABRT),
+            rtest::exactly(std::string("fmt: ") + c.message + "\napparent state: unit " + std::to_string(unit) +
+                           " named other.txt\nlast format: " + c.format.text() +
+                           "\nlately writing sequential formatted external IO\n"))
+            << c.format.text();
+    }
 }
 
 }  // namespace

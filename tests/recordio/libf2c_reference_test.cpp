@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "recordio/statements.h"
-#include "test_support.h"
+#include "test_processes.h"
 
 namespace {
 

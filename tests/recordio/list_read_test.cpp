@@ -199,6 +199,16 @@ TEST_F(ListReadDeathTest, FailuresEndTheRunWithTheReport) {
         {"1 2\n", false, 3, "list in: end of file"},
         {"", true, 1, "list in: end of file"},
         {"1 2", false, 3, "list in: end of file"},
+        // A CR belongs to a value unless a LF follows it, and no number holds one.
+        {"1 2\r3 4\n", false, 2, "invalid number: incomprehensible list input"},
+        {"1 2\r", false, 2, "invalid number: incomprehensible list input"},
+        {"1 \r 2\n", false, 2, "invalid number: incomprehensible list input"},
+        {"1 2.5e\r3\n", false, 2, "invalid number: incomprehensible list input"},
+        {"7\r\n8\r", true, 2, "invalid number: incomprehensible list input"},
+        // Integers that do not fit 32 bits, however many leading zeros they have.
+        {"2147483648\n", true, 1, "invalid integer: read unexpected character"},
+        {"-2147483649\n", true, 1, "invalid integer: read unexpected character"},
+        {"00000000000000000000004294967296\n", true, 1, "invalid integer: read unexpected character"},
     };
     for (const auto& c : cases) {
         rtest::write_file("data.txt", c.input);

@@ -115,7 +115,7 @@ TEST_F(OpenCloseDeathTest, FailedOpensAreReported) {
                 recordio::open(13, blank, status);
             },
             ::testing::KilledBySignal(SIGABRT),
-            rtest::exactly(std::string("open: null file name\napparent state: unit 13 (unnamed)\n") +
+            rtest::exactly(std::string("open: null file name\napparent state: unit 13 named \n") +
                            after_list_read_lines));
     }
     EXPECT_FALSE(rtest::file_exists("nofile.txt"));

@@ -5,7 +5,7 @@
 
 #include "recordio/program.h"
 #include "recordio/statements.h"
-#include "test_support.h"
+#include "test_processes.h"
 
 namespace {
 

@@ -1,0 +1,234 @@
+// One number of input text scanned once: its syntax checked and its digits kept as it is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "edit_input.h"
+
+namespace recordio {
+
+// A number is a sign, digits with at most one point and at least one digit, then optionally an
+// exponent: E, e, D or d, an optional sign, digits. In list-directed input "r*c" stands for r
+// copies of c, and "r*" for r null values.
+//
+// The scan can be fed its text in pieces (a value may cross the end of a block of input), and
+// keeps a bounded amount of it: the first max_kept significant digits, and whether any digit
+// after them is not zero. That is enough to round to the nearest double exactly, so a value of
+// any length reads as it would whole, in memory of a fixed size.
+class NumberScanner {
+public:
+    void start(bool allow_repeat);
+
+    // Scans text from p up to end and returns where it stopped: at end, or before the first
+    // character that ends a value (blank, tab, comma, slash, CR, LF), or at the character that
+    // made the text no number at all (then bad() is true).
+    const char* feed(const char* p, const char* end);
+    // The same for the common value that is a sign, at most 15 digits and a point, ended
+    // before `end`, in one tight loop; null (and nothing scanned) for any other value.
+    const char* feed_short(const char* p, const char* end);
+    // A character that ends no value and belongs to no number (a CR inside a value).
+    void take_bad_character() { phase_ = Phase::bad; }
+
+    bool bad() const { return phase_ == Phase::bad; }
+    // Nothing after "r*": r null values.
+    bool empty() const { return phase_ == Phase::start; }
+    bool is_real() const {
+        return mantissa_digit_ &&
+               (phase_ == Phase::integer_digits || phase_ == Phase::fraction || phase_ == Phase::exponent_digits);
+    }
+    bool is_integer() const { return phase_ == Phase::integer_digits; }
+    // "r*c" or "r*": the count r (at least 1).
+    bool repeated() const { return repeat_count_ > 0; }
+    long repeat_count() const { return repeat_count_; }
+
+    // The nearest double, then rounded to single precision. Requires is_real().
+    float to_float() const;
+    // The nearest double. Requires is_real().
+    double to_double() const;
+    // The integer, or false when it does not fit 32 bits. Requires is_integer().
+    bool to_int32(std::int32_t& value) const;
+    // An F field without a point: its last d digits are the fraction.
+    void imply_decimals(int d) {
+        if (!point_) scale_ -= d;
+    }
+
+private:
+    enum class Phase : unsigned char {
+        start, sign, integer_digits, fraction, exponent_letter, exponent_sign, exponent_digits, bad
+    };
+    static constexpr int max_kept = 800;
+
+    void digit(int d, bool fraction);
+    bool repeat_mark();
+    double long_to_double() const;
+
+    Phase phase_ = Phase::start;
+    bool allow_repeat_ = false;
+    bool negative_ = false;
+    bool sign_ = false;
+    bool point_ = false;
+    bool mantissa_digit_ = false;   // a digit before the exponent
+    bool exponent_negative_ = false;
+    bool sticky_ = false;           // a digit after the kept ones is not zero
+    int kept_ = 0;                  // significant digits kept in digits_
+    std::uint64_t mantissa_ = 0;    // the first 19 kept digits as an integer
+    std::int64_t scale_ = 0;        // value = (kept digits as an integer) * 10^(scale + exponent)
+    long exponent_ = 0;             // clamped
+    long repeat_count_ = 0;
+    char digits_[max_kept];  // only the first kept_ are set
+};
+
+inline void NumberScanner::start(bool allow_repeat) {
+    phase_ = Phase::start;
+    allow_repeat_ = allow_repeat;
+    negative_ = sign_ = point_ = mantissa_digit_ = exponent_negative_ = sticky_ = false;
+    kept_ = 0;
+    mantissa_ = 0;
+    scale_ = 0;
+    exponent_ = 0;
+    repeat_count_ = 0;
+}
+
+// Whether a character ends a list-directed value: blank, tab, comma, slash, CR, LF.
+namespace detail {
+struct ValueEnds {
+    bool table[256] = {};
+    constexpr ValueEnds() {
+        for (const char c : {' ', '\t', ',', '/', '\n', '\r'}) table[static_cast<unsigned char>(c)] = true;
+    }
+};
+inline constexpr ValueEnds value_ends{};
+}  // namespace detail
+
+constexpr bool ends_value(char c) { return detail::value_ends.table[static_cast<unsigned char>(c)]; }
+
+inline double NumberScanner::to_double() const {
+    const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
+    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) {
+        // Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication
+        // or division rounds to the nearest double, as from_chars would.
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const auto m = static_cast<double>(mantissa_);
+        const double v = e < 0 ? m / powers[-e] : m * powers[e];
+        return negative_ ? -v : v;
+    }
+    return long_to_double();
+}
+
+inline float NumberScanner::to_float() const { return to_single(to_double()); }
+
+inline void NumberScanner::digit(int d, bool fraction) {
+    mantissa_digit_ = true;
+    if (kept_ == 0 && d == 0) {
+        if (fraction) --scale_;  // a leading zero after the point only moves the point
+        return;
+    }
+    if (kept_ < max_kept) {
+        digits_[kept_++] = static_cast<char>('0' + d);
+        if (kept_ <= 19) mantissa_ = mantissa_ * 10 + static_cast<std::uint64_t>(d);
+        if (fraction) --scale_;
+    } else {
+        if (!fraction) ++scale_;
+        if (d != 0) sticky_ = true;
+    }
+}
+
+inline const char* NumberScanner::feed_short(const char* p, const char* end) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    const bool sign = negative || (q < end && *q == '+');
+    if (sign) ++q;
+    std::uint64_t m = 0;
+    const char* first = q;
+    while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+    const auto integer_digits = q - first;
+    const bool point = q < end && *q == '.';
+    std::ptrdiff_t fraction_digits = 0;
+    if (point) {
+        const char* fraction = ++q;
+        while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
+        fraction_digits = q - fraction;
+    }
+    const std::ptrdiff_t digits = integer_digits + fraction_digits;
+    if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
+    phase_ = point ? Phase::fraction : Phase::integer_digits;
+    negative_ = negative;
+    sign_ = sign;
+    point_ = point;
+    mantissa_digit_ = true;
+    mantissa_ = m;
+    kept_ = m == 0 ? 0 : static_cast<int>(digits);  // at most 15: the value is exact in mantissa_
+    scale_ = -fraction_digits;
+    return q;
+}
+
+inline const char* NumberScanner::feed(const char* p, const char* end) {
+    for (; p < end; ++p) {
+        const char c = *p;
+        const auto d = static_cast<unsigned>(c - '0');
+        switch (phase_) {
+            case Phase::start:
+            case Phase::sign:
+                if (d < 10) {
+                    digit(static_cast<int>(d), false);
+                    phase_ = Phase::integer_digits;
+                } else if (c == '.') {
+                    point_ = true;
+                    phase_ = Phase::fraction;
+                } else if ((c == '+' || c == '-') && phase_ == Phase::start) {
+                    negative_ = c == '-';
+                    sign_ = true;
+                    phase_ = Phase::sign;
+                } else if (ends_value(c)) {
+                    return p;
+                } else {
+                    phase_ = Phase::bad;
+                    return p;
+                }
+                break;
+            case Phase::integer_digits:
+            case Phase::fraction:
+                if (d < 10) {
+                    digit(static_cast<int>(d), phase_ == Phase::fraction);
+                } else if (c == '.' && phase_ == Phase::integer_digits) {
+                    point_ = true;
+                    phase_ = Phase::fraction;
+                } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && mantissa_digit_) {
+                    phase_ = Phase::exponent_letter;
+                } else if (c == '*' && phase_ == Phase::integer_digits) {
+                    if (!repeat_mark()) return p;
+                } else if (ends_value(c)) {
+                    return p;
+                } else {
+                    phase_ = Phase::bad;
+                    return p;
+                }
+                break;
+            case Phase::exponent_letter:
+            case Phase::exponent_sign:
+            case Phase::exponent_digits:
+                if (d < 10) {
+                    if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<long>(d);
+                    phase_ = Phase::exponent_digits;
+                } else if ((c == '+' || c == '-') && phase_ == Phase::exponent_letter) {
+                    exponent_negative_ = c == '-';
+                    phase_ = Phase::exponent_sign;
+                } else if (ends_value(c)) {
+                    return p;
+                } else {
+                    phase_ = Phase::bad;
+                    return p;
+                }
+                break;
+            case Phase::bad:
+                return p;
+        }
+    }
+    return p;
+}
+
+}  // namespace recordio

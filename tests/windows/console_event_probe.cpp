@@ -1,0 +1,77 @@
+// A program on the runtime that sends its own console a Ctrl-C, for the endings on Windows.
+//
+// console_event_probe reading|writing|blocked
+//   reading  three records to records.txt, then a READ that waits for a pipe that nobody writes,
+//            while Ctrl-C comes from another thread
+//   writing  records to records.txt one after the other while Ctrl-C comes from another thread
+//   blocked  three records to records.txt, then records to a pipe that nobody reads until the
+//            write blocks inside the unit's guard, while Ctrl-C comes from another thread
+// Each run should end with "Interrupt" on standard error, status 1, and records.txt holding
+// whole records " 1", " 2", ... in order (tests/windows/console-events checks them).
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+
+#include "recordio/recordio.h"
+
+namespace {
+
+using recordio::list_io;
+
+constexpr int records_unit = 16;
+constexpr int pipe_unit = 20;
+std::string_view mode;
+
+// Ctrl-C to every program of the console, a moment after the statements have started to wait.
+void ctrl_c_later() {
+    std::thread([] {
+        Sleep(300);
+        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    }).detach();
+}
+
+// A pipe of the process itself; both ends stay open.
+bool make_pipe(int (&ends)[2]) { return _pipe(ends, 4096, _O_BINARY) == 0; }
+
+void write_records(std::int32_t count) {
+    for (std::int32_t k = 1; k <= count; ++k) recordio::write(records_unit, list_io, k);
+}
+
+void probe() {
+    recordio::open(records_unit, "records.txt", recordio::Status::new_file);
+    int ends[2];
+    if (mode == "reading" && make_pipe(ends)) {
+        write_records(3);
+        recordio::connect(pipe_unit, ends[0], {});
+        ctrl_c_later();
+        std::int32_t value = 0;
+        recordio::read(pipe_unit, list_io, value);
+    } else if (mode == "writing") {
+        ctrl_c_later();
+        write_records(INT32_MAX);
+    } else if (mode == "blocked" && make_pipe(ends)) {
+        write_records(3);
+        recordio::connect(pipe_unit, ends[1], {});  // unnamed: written out by every statement
+        ctrl_c_later();
+        for (;;) recordio::write(pipe_unit, list_io, "a record for a pipe that nobody reads");
+    }
+    // Reaching here means the Ctrl-C was lost: the run ends normally, which the check refuses.
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: console_event_probe reading|writing|blocked\n", stderr);
+        return 2;
+    }
+    mode = argv[1];
+    return recordio::run_program(probe);
+}
