@@ -155,7 +155,10 @@ class Run:
                 env["FAULT_" + key.upper()] = str(value)
         if build.sanitized:
             # The interrupted and aborted runs are expected; leak reports at exit are not the point.
-            env["ASAN_OPTIONS"] = ":".join(filter(None, ["detect_leaks=0", sanitizer_options]))
+            # With GCC the sanitizer runtime is a shared library, which need not come before the
+            # fault library.
+            options = ["detect_leaks=0", "verify_asan_link_order=0", sanitizer_options]
+            env["ASAN_OPTIONS"] = ":".join(filter(None, options))
         streams = []
 
         def stream(kind, path):
