@@ -29,14 +29,14 @@ def pause_lines(text):
 
 
 def good_run(scenario):
-    result, events = harness.logged_run(BUILD, scenario.program, scenario.files, scenario.answers)
+    result = harness.run(BUILD, scenario.program, scenario.files, scenario.answers)
     if result.status != "exit 0":
         raise AssertionError("the good run of %s ended with %s" % (scenario.name, result.status))
     return result
 
 
 class AtTheClosingPause(unittest.TestCase):
-    """The programs wait at their pause with the last point file still connected."""
+    """The programs wait at their pause, a converter's last point file still connected."""
 
     def paused_run(self, scenario, stderr):
         folder = harness.Folder(scenario.files)
