@@ -1,7 +1,8 @@
 // Fuzz target: formatted READs of the programs' formats, checked field by field against
 // field_model.
 //
-// The first byte of an input chooses the format of every READ; the rest is the file. READs go
+// The first byte of an input chooses the format of every READ, the second where the file meets
+// the end of the unit's first block (input_file.h); the rest is the file. READs go
 // on to the end of the file; a READ that fails returns its status, and the next one reads the
 // following record.
 #include <bit>
@@ -82,9 +83,10 @@ IoStatus read_case(std::uint8_t choice, const Case& c, std::vector<float>& reals
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const Case& c = case_of(data[0]);
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes =
+        fuzzmodel::file_bytes(data[1], std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     fuzzmodel::FormattedModel model(bytes);
     const fuzzmodel::InputFile file(unit, bytes);
 

@@ -10,6 +10,21 @@
 
 namespace fuzzmodel {
 
+namespace {
+constexpr std::size_t input_block = std::size_t{1} << 16;  // what a unit reads at a time
+}
+
+std::string file_bytes(std::uint8_t selector, std::string_view content) {
+    std::string bytes;
+    if (selector & 0x80) {
+        const std::size_t before_end = 1 + (selector & 0x7f);
+        bytes.assign(input_block - before_end - 1, ' ');
+        bytes += '\n';
+    }
+    bytes.append(content);
+    return bytes;
+}
+
 InputFile::InputFile(int unit, std::string_view bytes) : unit_(unit) {
     const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
     if (fd < 0) std::abort();

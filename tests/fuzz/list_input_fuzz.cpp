@@ -1,8 +1,8 @@
 // Fuzz target: list-directed READs of any file, checked value by value against list_model.
 //
 // The first byte of an input chooses the items of every READ: n reals, n integers (n from 1 to
-// 14: a sample's pair, a console answer, a grid row), or a real and an integer; the rest is the
-// file. READs go on to the end of the file; a READ that fails returns its status, and the next
+// 14: a sample's pair, a console answer, a grid row), or a real and an integer; the second where
+// the file meets the end of the unit's first block (input_file.h); the rest is the file. READs go on to the end of the file; a READ that fails returns its status, and the next
 // one begins on the following line.
 #include <bit>
 #include <cstdint>
@@ -46,9 +46,10 @@ ModelRead::Kind kind_of(const IoStatus& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const std::vector<ItemType> items = items_of(data[0]);
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes =
+        fuzzmodel::file_bytes(data[1], std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
     fuzzmodel::ListModel model(bytes);
     const fuzzmodel::InputFile file(unit, bytes);
 
