@@ -39,6 +39,9 @@ class Build:
         folder = "gridder" if name == "xybinner" else "converter"
         return str(self.dir / folder / name)
 
+    def peak_memory(self):
+        return str(self.dir / "tests" / "faults" / "peak_memory")
+
 
 def add_build_arguments(parser):
     parser.add_argument("--build", required=True, help="the build folder")
@@ -83,7 +86,7 @@ class Result:
         self.stdout = stdout
         self.stderr = stderr
         self.files = files            # every file the run made: name -> bytes
-        self.peak_rss_kb = peak_rss_kb
+        self.peak_rss_kb = peak_rss_kb  # the program's peak memory, when it was measured
 
 
 class Terminal:
@@ -139,12 +142,14 @@ class Run:
     fault: the FAULT_* settings of the fault library; None runs without it.
     memory_limit: bytes of address space (ulimit -v).
     sanitizer_options: more AddressSanitizer options for a sanitizer build.
+    measure_peak: run the program under peak_memory, which reports its peak resident memory.
     """
 
     def __init__(self, build, program, folder, answers=b"", fault=None, stdout="file",
                  stderr="file", pass_fds=(), memory_limit=None, type_answers=True,
-                 sanitizer_options=""):
+                 sanitizer_options="", measure_peak=False):
         self.folder = folder
+        self.peak_path = folder.path / ".run-peak" if measure_peak else None
         self.terminal = Terminal()
         self.out_path = folder.path / ".run-stdout"
         self.err_path = folder.path / ".run-stderr"
@@ -176,8 +181,11 @@ class Run:
             if memory_limit is not None:
                 resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
 
+        command = [build.program(program)]
+        if measure_peak:
+            command = [build.peak_memory(), str(self.peak_path)] + command
         self.process = subprocess.Popen(
-            [build.program(program)], cwd=folder.path, env=env, stdin=self.terminal.slave,
+            command, cwd=folder.path, env=env, stdin=self.terminal.slave,
             stdout=stream(stdout, self.out_path), stderr=stream(stderr, self.err_path),
             start_new_session=True, preexec_fn=become_console, pass_fds=tuple(pass_fds))
         for f in streams:
@@ -234,12 +242,12 @@ class Run:
         """Waits for the end (killing a program that hangs) and collects what it left."""
         deadline = time.monotonic() + TIMEOUT
         while True:
-            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid == self.pid:
                 break
             if time.monotonic() > deadline:
                 os.killpg(self.pid, signal.SIGKILL)
-                os.wait4(self.pid, 0)
+                os.waitpid(self.pid, 0)
                 self.terminal.hang_up()
                 raise AssertionError("the program hung and was killed")
             time.sleep(0.002)
@@ -247,7 +255,8 @@ class Run:
         self.terminal.hang_up()
         out = self.out_path.read_bytes() if self.out_path.exists() else b""
         err = self.err_path.read_bytes() if self.err_path.exists() else b""
-        return Result(describe_status(status), out, err, self.folder.outputs(), usage.ru_maxrss)
+        peak = int(self.peak_path.read_text()) if self.peak_path is not None else None
+        return Result(describe_status(status), out, err, self.folder.outputs(), peak)
 
 
 def run(build, program, files, answers, fault=None, **options):

@@ -24,7 +24,7 @@ import harness
 BUILD = None
 
 LONG = 100 * 1000 * 1000      # bytes of a long line
-GROWTH_KB = 16 * 1024         # what a long line may add to the peak memory of a run
+GROWTH_KB = 8 * 1024          # what a long line may add to the peak memory of a run
 
 GRIDDER_ANSWERS = b"14 54\n1 2\nsamples.txt\n1\n"   # 14 X classes of 1, 27 Y classes of 2
 SAMPLE = "SAMPLE0000000001.txt"
@@ -65,7 +65,7 @@ def run_with(program, files, long_files, answers, memory_limit=None):
             folder.inputs.add(name)
         # Freed memory waits in the sanitizer's quarantine; a small one keeps the peak honest.
         run = harness.Run(BUILD, program, folder, answers, memory_limit=memory_limit,
-                          sanitizer_options="quarantine_size_mb=4")
+                          sanitizer_options="quarantine_size_mb=4", measure_peak=True)
         return run.wait()
     finally:
         folder.remove()
