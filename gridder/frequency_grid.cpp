@@ -2,7 +2,6 @@
 #include "frequency_grid.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace gridder {
 
@@ -18,41 +17,74 @@ std::vector<float> upper_limits(float width, std::int32_t n) {
 
 }  // namespace
 
+FrequencyGrid::Axis::Axis(float class_width, std::int32_t classes)
+    : width(class_width), reciprocal(1.0 / width), beyond(static_cast<double>(classes) + 1.0), n(classes) {}
+
+// The quotient q = v * (1 / w) has a relative error of at most about two units in the last
+// place of a double. A value off a bound lies at least 1 / (10001 * 2^24) of itself away from
+// it, since v is a float and k * w a multiple of the width's last place, so there q falls on
+// the bound's side that v is on. Only a value exactly on a bound can give a q that falls short,
+// and then the exact comparison with the next bound moves it up. The bounds k * w are exact in
+// double (k has at most 14 bits, w 24, and no product leaves the range of double). A single
+// precision quotient would not do: 0.7 / 0.1 gives class 8, the bounds give class 7.
+std::int32_t FrequencyGrid::Axis::class_of(float value) const {
+    const double v = value;
+    if (!(v >= 0.0)) return -1;  // negative, or NaN
+    const double q = v * reciprocal;
+    if (!(q < beyond)) return -1;  // beyond the grid whatever the error, or infinite
+    auto k = static_cast<std::int32_t>(q);
+    if (static_cast<double>(k + 1) * width <= v) ++k;
+    return k < n ? k : -1;
+}
+
 FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t ny)
     : dx_(dx),
       dy_(dy),
       nx_(nx),
       ny_(ny),
+      x_axis_(dx, nx),
+      y_axis_(dy, ny),
       freq_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0),
       labelx_(upper_limits(dx, nx)),
       labely_(upper_limits(dy, ny)) {}
 
-void FrequencyGrid::clear() { std::fill(freq_.begin(), freq_.end(), 0); }
+void FrequencyGrid::clear() {
+    pending_count_ = 0;
+    std::fill(freq_.begin(), freq_.end(), 0);
+}
 
 std::int32_t FrequencyGrid::class_of(float value, float width, std::int32_t n) {
-    const double v = value;
-    const double w = width;
-    // The bounds k*w are exact in double precision (k has at most 14 bits, w 24); a single
-    // precision quotient would not do (0.7 / 0.1 gives class 8, the bounds give class 7).
-    if (!(v >= 0.0)) return -1;  // negative, or NaN
-    const double q = std::floor(v / w);
-    if (!(q <= static_cast<double>(n))) return -1;  // far beyond the grid, or infinite
-    auto k = static_cast<std::int32_t>(q);
-    // The double quotient may be one off next to a bound: the exact comparisons decide.
-    if (k > 0 && static_cast<double>(k) * w > v) --k;
-    if (static_cast<double>(k + 1) * w <= v) ++k;
-    return k < n ? k : -1;
+    return Axis(width, n).class_of(value);
 }
 
 void FrequencyGrid::count(float x, float y) {
-    const std::int32_t i = class_of(x, dx_, nx_);
-    if (i < 0) return;
-    const std::int32_t j = class_of(y, dy_, ny_);
-    if (j < 0) return;
-    ++freq_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)];
+    // Both searches before the test, so that they can run side by side.
+    const std::int32_t i = x_axis_.class_of(x);
+    const std::int32_t j = y_axis_.class_of(y);
+    if (i < 0 || j < 0) return;
+    const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+    // Reading a pair takes longer than fetching a count from memory, so the count fetched
+    // 16 pairs ago is at hand: without this, a 5000 by 5000 grid waited for memory at
+    // almost every pair.
+    __builtin_prefetch(&freq_[cell], 1);
+    std::size_t& slot = pending_[next_slot_];
+    if (pending_count_ == delay) {
+        ++freq_[slot];
+    } else {
+        ++pending_count_;
+    }
+    slot = cell;
+    next_slot_ = (next_slot_ + 1) % delay;
+}
+
+void FrequencyGrid::add_pending() const {
+    // The pending cells are the pending_count_ slots before next_slot_.
+    for (std::size_t k = 1; k <= pending_count_; ++k) ++freq_[pending_[(next_slot_ + delay - k) % delay]];
+    pending_count_ = 0;
 }
 
 std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
+    add_pending();
     return std::span<const std::int32_t>(freq_).subspan(static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_),
                                                         static_cast<std::size_t>(nx_));
 }

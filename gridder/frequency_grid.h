@@ -1,6 +1,7 @@
 // The frequency grid of one sample: counts of X,Y pairs in half-open classes from 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,29 +17,54 @@ public:
     // Sets every count to 0 before the next sample.
     void clear();
     // Adds the pair to the cell of its X class and Y class; a pair outside the grid
-    // (negative values included) is not counted.
+    // (negative values included) is not counted. The count itself is added a few pairs later
+    // (before any count is read), when its memory has been fetched: a grid far larger than
+    // the caches then costs about as little a pair as a small one.
     void count(float x, float y);
 
     // The class of a value among n classes of the width: class k (0-based) holds the values
     // from k times the width (included) to k+1 times the width (excluded), both products formed
-    // exactly in double precision. Returns -1 outside the grid.
+    // exactly in double precision. Returns -1 outside the grid. The width is finite and above 0,
+    // n from 1 to 10000.
     static std::int32_t class_of(float value, float width, std::int32_t n);
 
     float dx() const { return dx_; }
     float dy() const { return dy_; }
     std::int32_t nx() const { return nx_; }
     std::int32_t ny() const { return ny_; }
-    // The counts of Y class j (1-based) over the X classes 1 .. nx.
+    // The counts of Y class j (1-based) over the X classes 1 .. nx, every pair counted so far
+    // included.
     std::span<const std::int32_t> row(std::int32_t j) const;
     // The upper limits of X class i and Y class j (1-based).
     float labelx(std::int32_t i) const { return labelx_[static_cast<std::size_t>(i - 1)]; }
     float labely(std::int32_t j) const { return labely_[static_cast<std::size_t>(j - 1)]; }
 
 private:
+    // The classes of one direction, with the reciprocal of the width computed once.
+    struct Axis {
+        Axis(float class_width, std::int32_t classes);
+        std::int32_t class_of(float value) const;
+
+        double width;
+        double reciprocal;
+        double beyond;  // n + 1: a quotient this large is outside the grid whatever its error
+        std::int32_t n;
+    };
+
+    // Adds the counts of the cells still pending. Reading a count is logically const: the
+    // pending pairs are counted already, only not yet added.
+    void add_pending() const;
+
     float dx_, dy_;
     std::int32_t nx_, ny_;
-    std::vector<std::int32_t> freq_;  // Y class major: one Y class's counts are contiguous
+    Axis x_axis_, y_axis_;
+    mutable std::vector<std::int32_t> freq_;  // Y class major: one Y class's counts are contiguous
     std::vector<float> labelx_, labely_;
+    // The cells of the last pairs counted, whose memory is being fetched, in a ring.
+    static constexpr std::size_t delay = 16;
+    mutable std::size_t pending_[delay] = {};
+    mutable std::size_t pending_count_ = 0;
+    std::size_t next_slot_ = 0;
 };
 
 }  // namespace gridder

@@ -5,6 +5,7 @@
 #include "class_count.h"
 #include "frequency_grid.h"
 #include "grid_file.h"
+#include "sample_names.h"
 #include "recordio/recordio.h"
 
 namespace {
@@ -84,8 +85,8 @@ void xybinner() {
     gridder::FrequencyGrid grid(g.dx, g.dy, g.nx, g.ny);
     float x = 0, y = 0;  // a null value before the first pair reads as 0
     while (read_or_end(14, a20, string)) {
-        input.assign_cat(string.range(0, 16), ".txt");
-        output.assign_cat(string.range(0, 16), "_grd.txt");
+        gridder::sample_file_name(input, string);
+        gridder::grid_file_name(output, string);
         open(15, input, Status::old_file);
         open(16, output, Status::new_file);
         grid.clear();

@@ -78,10 +78,10 @@ bool ListReader::next() {
 }
 
 void ListReader::scan_value() {
-    value_.start(/*allow_repeat=*/true);
     if (const char* after = value_.feed_short(p_, end_)) {
         p_ = after;
     } else {
+        value_.start(/*allow_repeat=*/true);
         for (;;) {
             p_ = value_.feed(p_, end_);
             if (value_.bad()) failed(op::invalid_number, message::incomprehensible);
@@ -125,6 +125,12 @@ void ListReader::get(float& item) {
 void ListReader::end(IoStatus& status) {
     status.first_line = first_line_;
     status.last_line = last_line_;
+    if (p_ < end_ && *p_ == '\n') {
+        // Most often the line ends right after the last value and its separator.
+        unit_.in_line_ended();
+        unit_.in_consume(++p_);
+        return;
+    }
     // The rest of the line is discarded; whether it held more than blanks is noted.
     bool discarded = false;
     for (;;) {

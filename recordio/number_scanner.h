@@ -25,8 +25,8 @@ public:
     // character that ends a value (blank, tab, comma, slash, CR, LF), or at the character that
     // made the text no number at all (then bad() is true).
     const char* feed(const char* p, const char* end);
-    // The same for the common value that is a sign, at most 15 digits and a point, ended
-    // before `end`, in one tight loop; null (and nothing scanned) for any other value.
+    // Starts and scans, in one tight loop, the common value that is a sign, at most 15 digits
+    // and a point, ended before `end`; null (and nothing scanned) for any other value.
     const char* feed_short(const char* p, const char* end);
     // A character that ends no value and belongs to no number (a CR inside a value).
     void take_bad_character() { phase_ = Phase::bad; }
@@ -155,14 +155,18 @@ inline const char* NumberScanner::feed_short(const char* p, const char* end) {
     }
     const std::ptrdiff_t digits = integer_digits + fraction_digits;
     if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
+    // The whole state, as start() and feed() would leave it.
     phase_ = point ? Phase::fraction : Phase::integer_digits;
     negative_ = negative;
     sign_ = sign;
     point_ = point;
     mantissa_digit_ = true;
-    mantissa_ = m;
+    exponent_negative_ = sticky_ = false;
     kept_ = m == 0 ? 0 : static_cast<int>(digits);  // at most 15: the value is exact in mantissa_
+    mantissa_ = m;
     scale_ = -fraction_digits;
+    exponent_ = 0;
+    repeat_count_ = 0;
     return q;
 }
 

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -55,6 +59,94 @@ TEST(FrequencyGrid, ValuesOfTheDescriptionFallInTheirClasses) {
     EXPECT_EQ(FrequencyGrid::class_of(3e38f, 0.1f, 10000), -1);
 }
 
+// True when k is the class that the bounds give: k*w <= v < (k+1)*w with 0 <= k < n, or -1
+// for a value outside [0, n*w), NaN included. The classes cover [0, n*w) without overlap.
+bool is_class_by_the_bounds(float value, float width, std::int32_t n, std::int32_t k) {
+    const double v = value;
+    const double w = width;
+    if (k == -1) return !(v >= 0.0 && v < static_cast<double>(n) * w);
+    return k >= 0 && k < n && static_cast<double>(k) * w <= v && v < static_cast<double>(k + 1) * w;
+}
+
+// Values at, just below and just above the bound k*w, in units in the last place of float.
+std::vector<float> values_around(double bound) {
+    const float nearest = static_cast<float>(bound);
+    std::vector<float> values = {nearest};
+    float down = nearest, up = nearest;
+    for (int step = 0; step < 2; ++step) {
+        down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+        up = std::nextafter(up, std::numeric_limits<float>::infinity());
+        values.push_back(down);
+        values.push_back(up);
+    }
+    return values;
+}
+
+// The quotient by a reciprocal is only close to v / w; the widths at the ends of single
+// precision (denormals, the largest float) and the last of 10000 classes are where its error
+// and the range of the bounds matter.
+TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsForWidthsOfEveryMagnitude) {
+    const float widths[] = {
+        std::numeric_limits<float>::denorm_min(),  3e-42f, std::numeric_limits<float>::min(),
+        1e-30f, 1e-7f, 0.1f, 1.0f / 3.0f, 7.0f, 1e7f, 1e30f, std::numeric_limits<float>::max(),
+    };
+    const std::int32_t class_counts[] = {1, 2, 14, 9999, 10000};
+    for (const float w : widths) {
+        for (const std::int32_t n : class_counts) {
+            for (const std::int32_t k : {0, 1, 2, n / 2, n - 1, n, n + 1}) {
+                for (const float v : values_around(static_cast<double>(k) * w)) {
+                    EXPECT_EQ(FrequencyGrid::class_of(v, w, n), brute_force_class(v, w, n))
+                        << "value " << v << " width " << w << " classes " << n;
+                }
+            }
+        }
+    }
+}
+
+TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsForRandomWidthsNextToRandomBounds) {
+    std::mt19937 rng(20261220);
+    // Widths of every binary exponent of single precision, denormals included.
+    std::uniform_int_distribution<std::uint32_t> positive_finite_bits(1, 0x7f7fffffu);
+    std::uniform_int_distribution<std::int32_t> classes(1, 10000);
+    std::uniform_int_distribution<int> offset(-3, 3);
+    for (int trial = 0; trial < 200000; ++trial) {
+        const float w = std::bit_cast<float>(positive_finite_bits(rng));
+        const std::int32_t n = classes(rng);
+        const std::int32_t k = std::uniform_int_distribution<std::int32_t>(0, n + 1)(rng);
+        float v = static_cast<float>(static_cast<double>(k) * w);
+        for (int step = offset(rng); step != 0; step += step < 0 ? 1 : -1) {
+            v = std::nextafter(v, step < 0 ? -std::numeric_limits<float>::infinity()
+                                           : std::numeric_limits<float>::infinity());
+        }
+        const std::int32_t got = FrequencyGrid::class_of(v, w, n);
+        ASSERT_TRUE(is_class_by_the_bounds(v, w, n, got))
+            << "value " << v << " width " << w << " classes " << n << " gave " << got;
+    }
+}
+
+TEST(FrequencyGrid, ClassOfValuesNextToZeroAndValuesThatAreNoNumbers) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float value, width;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {-tiny, 1, -1},  {-tiny, tiny, -1}, {std::nextafter(0.0f, -1.0f), 0.1f, -1},
+        {-0.0f, tiny, 0}, {tiny, 1, 0},      {tiny, tiny, 1},
+        {5 * tiny, tiny, 5}, {std::numeric_limits<float>::min(), tiny, -1},  // 2^23 classes up
+        {nan, 1, -1},     {-nan, 1, -1},     {nan, tiny, -1},
+        {inf, 1, -1},     {-inf, 1, -1},     {inf, std::numeric_limits<float>::max(), -1},
+        {std::numeric_limits<float>::max(), tiny, -1},
+        {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrequencyGrid::class_of(c.value, c.width, 10), c.expected)
+            << "value " << c.value << " width " << c.width;
+    }
+}
+
 TEST(FrequencyGrid, CountsPairsIntoCellsAndClearsForTheNextSample) {
     FrequencyGrid grid(1, 2, 3, 2);
     grid.count(0, 0);
@@ -68,6 +160,55 @@ TEST(FrequencyGrid, CountsPairsIntoCellsAndClearsForTheNextSample) {
     for (std::int32_t j = 1; j <= 2; ++j) {
         for (const std::int32_t c : grid.row(j)) EXPECT_EQ(c, 0);
     }
+}
+
+// Counts are added some pairs after their cell is found; reading a row must see every pair,
+// however many are still waiting, and clearing must drop the waiting ones with the rest.
+TEST(FrequencyGrid, RowsShowEveryPairCountedSoFar) {
+    const float dx = 0.1f, dy = 0.5f;
+    const std::int32_t nx = 200, ny = 30;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-1.0f, 21.0f), y(-1.0f, 16.0f);
+    FrequencyGrid grid(dx, dy, nx, ny);
+    std::vector<std::int32_t> expected(static_cast<std::size_t>(nx * ny), 0);
+    for (const int pairs : {0, 1, 15, 16, 17, 33, 1000}) {
+        for (int k = 0; k < pairs; ++k) {
+            const float px = x(rng), py = y(rng);
+            grid.count(px, py);
+            const std::int32_t i = brute_force_class(px, dx, nx), j = brute_force_class(py, dy, ny);
+            if (i >= 0 && j >= 0) ++expected[static_cast<std::size_t>(j * nx + i)];
+        }
+        for (std::int32_t j = 1; j <= ny; ++j) {
+            const auto row = grid.row(j);
+            const auto first = expected.begin() + (j - 1) * nx;
+            ASSERT_TRUE(std::equal(row.begin(), row.end(), first, first + nx)) << "after " << pairs << " more pairs";
+        }
+    }
+}
+
+TEST(FrequencyGrid, ManyPairsInOneCellAndClearingWhilePairsWait) {
+    FrequencyGrid grid(1, 1, 2, 1);
+    for (int k = 0; k < 40; ++k) grid.count(1.5f, 0.5f);
+    EXPECT_EQ(grid.row(1)[1], 40);
+    for (int k = 0; k < 5; ++k) grid.count(0.5f, 0.5f);
+    grid.clear();
+    grid.count(1.5f, 0.5f);
+    EXPECT_EQ(std::vector<std::int32_t>(grid.row(1).begin(), grid.row(1).end()), (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(FrequencyGrid, CountsTheLastOfTenThousandClassesAndNothingBeyond) {
+    FrequencyGrid grid(0.1f, 1, 10000, 1);
+    // The grid ends at 10000 times the width, just above 1000, which rounds down to 1000 in
+    // single precision: 1000 is still in the last class, the float after it is beyond.
+    const double end = 10000.0 * static_cast<double>(0.1f);
+    const float first_beyond = std::nextafter(1000.0f, 2000.0f);
+    ASSERT_TRUE(1000.0 < end && first_beyond > end);
+    grid.count(1000.0f, 0.5f);
+    grid.count(first_beyond, 0.5f);
+    grid.count(999.95f, std::numeric_limits<float>::quiet_NaN());
+    const auto row = grid.row(1);
+    EXPECT_EQ(row[9999], 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), 0), 9999);
 }
 
 TEST(FrequencyGrid, LabelsAreExactProductsRoundedOnce) {

@@ -1,0 +1,48 @@
+// Files as the floors use them: a whole file read at once, a new file written in large pieces.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace bench {
+
+// Ends the floor with the message and status 2: a floor that cannot do its job has no result.
+[[noreturn]] void fail(std::string_view what, std::string_view name);
+
+// Reads the whole file into text, reusing the storage that text already has.
+void read_whole(const std::string& name, std::string& text);
+
+// A file created by the floor, which must not exist yet (as the programs' STATUS "NEW"). Its
+// text is gathered in a buffer of 1 MiB, written to the file whenever the next piece does
+// not fit, and at the end.
+class NewFile {
+public:
+    static constexpr std::size_t most_at_once = 4096;
+
+    explicit NewFile(const std::string& name);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // Room for n characters (at most most_at_once): write them from the pointer returned and
+    // hand the pointer after the last one to done().
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - next_) < n) drain();
+        return next_;
+    }
+    void done(char* after) { next_ = after; }
+    void write(std::string_view text);
+
+private:
+    void drain();
+
+    std::string name_;
+    std::FILE* file_;
+    std::unique_ptr<char[]> buffer_;
+    char* next_;
+    char* end_;
+};
+
+}  // namespace bench

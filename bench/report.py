@@ -1,0 +1,160 @@
+"""The results as Markdown: one table per workload, the targets, and how noisy the rounds were.
+
+Times are medians of a job's round times. A ratio is formed within each round (the tool's
+time over the baseline's in the same round) and its median over the rounds is shown with
+its middle half (the quartiles of the rounds' ratios): on a shared machine absolute times
+drift from round to round, ratios hold.
+"""
+
+from measure import Job, median
+
+MIB = 1024 * 1024
+
+
+def ms(seconds):
+    value = seconds * 1000
+    return "%.3g ms" % value if value < 1000 else "%.3g s" % seconds
+
+
+def mib(kib):
+    return "%.1f MiB" % (kib / 1024)
+
+
+def paired(a, b, combine=lambda x, y: x / y):
+    """The median of a's time combined with b's, round by round, and the quartiles."""
+    values = sorted(combine(x, y) for x, y in zip(a.times, b.times))
+    n = len(values)
+    return median(values), values[(n - 1) // 4], values[n - 1 - (n - 1) // 4]
+
+
+def ratio_text(r):
+    return "%.2f (%.2f–%.2f)" % r
+
+
+class Report:
+    def __init__(self, cases, header):
+        self.cases = {c.key: c for c in cases}
+        self.lines = list(header)
+        self.targets = []
+
+    def case(self, key):
+        return self.cases.get(key)
+
+    def table(self, head, rows):
+        self.lines.append("")
+        self.lines.append("| " + " | ".join(head) + " |")
+        self.lines.append("|" + "|".join("---" if k == 0 else "---:" for k in range(len(head))) + "|")
+        for row in rows:
+            self.lines.append("| " + " | ".join(row) + " |")
+        self.lines.append("")
+
+    def target(self, what, measured, met):
+        self.targets.append("| %s | %s | %s |" % (what, measured, "met" if met else "**not met**"))
+
+    def tools_table(self, case):
+        base = case.job(case.baseline)
+        self.lines.append("### " + case.title)
+        self.table(["tool", "median", "× %s, paired (quartiles)" % case.baseline, "peak RSS"],
+                   [[j.tool, ms(median(j.times)), ratio_text(paired(j, base)), mib(j.peak_kib)] for j in case.jobs])
+
+    def gridder(self, case):
+        self.tools_table(case)
+        program, base = case.job("xybinner"), case.job(case.baseline)
+        r = paired(program, base)
+        self.target("%s: xybinner / floor (from_chars), aim 0.75" % case.title, ratio_text(r), r[0] <= 1.0)
+        numpy_jobs = [j for j in case.jobs if j.tool.startswith("numpy")]
+        if numpy_jobs:
+            # numpy's fastest: the faster of its parses in each round.
+            fastest = Job("numpy's fastest", [], None, times=[min(t) for t in zip(*(j.times for j in numpy_jobs))])
+            r = paired(fastest, program)
+            self.lines.append("xybinner is %.1f times as fast as numpy's fastest (the faster numpy peer of each "
+                              "round), paired (quartiles %.1f–%.1f)." % r)
+            self.lines.append("")
+            self.target("%s: xybinner at least 6 times as fast as numpy's fastest" % case.title,
+                        "%.1f" % r[0], r[0] >= 6)
+
+    def class_counts(self, sizes, pairs):
+        self.lines.append("### %s pairs into n by n classes" % pairs)
+        self.lines.append("")
+        self.lines.append("Counting is the time with the pairs less the time with a sample without pairs "
+                          "(same grid, same round); its ratio to the 14 by 14 grid is paired by round. "
+                          "Written: the grid file's size over the time the run without pairs takes beyond "
+                          "the 14 by 14 run without pairs (so clearing and writing the larger grid).")
+        for form in ("converter-ready", "labelled"):
+            rows = []
+            small = {t: (self.case("3-%s-%d-pairs" % (form, sizes[0])), self.case("3-%s-%d-empty" % (form, sizes[0])))
+                     for t in ("xybinner", "floor (from_chars)")}
+            for n in sizes:
+                full, empty = self.case("3-%s-%d-pairs" % (form, n)), self.case("3-%s-%d-empty" % (form, n))
+                row = ["%d × %d" % (n, n)]
+                for tool in ("xybinner", "floor (from_chars)"):
+                    f, e = full.job(tool), empty.job(tool)
+                    sf, se = small[tool][0].job(tool), small[tool][1].job(tool)
+                    counting = [a - b for a, b in zip(f.times, e.times)]
+                    base = [a - b for a, b in zip(sf.times, se.times)]
+                    flat = [c / b for c, b in zip(counting, base)]
+                    size = f.output_bytes
+                    extra = [a - b for a, b in zip(e.times, se.times)]
+                    rates = [size / MIB / x for x in extra if x > 0]
+                    measurable = n != sizes[0] and size >= MIB and rates
+                    rate = "%.0f MiB/s" % median(rates) if measurable else "–"
+                    row += [ms(median(f.times)), ms(median(counting)), "%.2f" % median(flat), rate]
+                    if tool == "xybinner" and n == sizes[-1] and n != sizes[0]:
+                        self.target("%d × %d %s: counting / counting at %d × %d (at most 1.3)"
+                                    % (n, n, form, sizes[0], sizes[0]), "%.2f" % median(flat), median(flat) <= 1.3)
+                        if measurable:
+                            self.target("%d × %d %s: grid file written at 300 MB/s or more" % (n, n, form),
+                                        "%.0f MB/s" % (median(rates) * MIB / 1e6), median(rates) * MIB / 1e6 >= 300)
+                row += ["%.1f MiB" % (full.job("xybinner").output_bytes / MIB), mib(full.job("xybinner").peak_kib)]
+                rows.append(row)
+            self.lines.append("")
+            self.lines.append("#### %s" % form)
+            self.table(["classes", "xybinner", "counting", "vs 14 × 14", "written", "floor", "counting",
+                        "vs 14 × 14", "written", "grid file", "xybinner peak RSS"], rows)
+
+    def converter(self, case):
+        self.tools_table(case)
+        r = paired(case.job("cubestacker4"), case.job(case.baseline))
+        self.target("%s: cubestacker4 / floor (to_chars), at most 1.5" % case.title, ratio_text(r), r[0] <= 1.5)
+
+    def start_up(self, case):
+        base = case.job(case.baseline)
+        self.lines.append("### " + case.title)
+        rows = []
+        for j in case.jobs:
+            over = paired(j, base, lambda x, y: (x - y) * 1000)
+            rows.append([j.tool, ms(median(j.times)), "%.2f ms (%.2f–%.2f)" % over, mib(j.peak_kib)])
+            if j is not base:
+                self.target("%s: %s over the C hello-world (at most 2 ms)" % (case.title, j.tool),
+                            "%.2f ms" % over[0], over[0] <= 2)
+        self.table(["tool", "median of %d runs a round" % case.repeat, "over the hello-world, paired (quartiles)",
+                    "peak RSS"], rows)
+
+    def memory(self, rows_14_27, largest):
+        self.lines.append("### Peak resident memory")
+        rows = [[title, mib(kib)] for title, kib in rows_14_27]
+        if rows_14_27:
+            worst = max(kib for _, kib in rows_14_27)
+            self.target("14 by 27: peak resident memory under 16 MB whatever the sample size",
+                        mib(worst), worst * 1024 < 16e6)
+        if largest is not None:
+            counts = 10000 * 10000 * 4
+            rows.append(["xybinner, 10000 × 10000, one sample without pairs", mib(largest.peak_kib)])
+            self.target("10000 × 10000: about the %s of its counts and no more (at most 16 MB more)"
+                        % mib(counts / 1024), mib(largest.peak_kib), largest.peak_kib * 1024 <= counts + 16e6)
+        self.table(["run", "peak RSS"], rows)
+
+    def noise(self):
+        """The line that says how much a job's time varied between rounds."""
+        spreads = sorted(max(j.times) / min(j.times) - 1 for c in self.cases.values() for j in c.jobs
+                         if len(j.times) > 1 and min(j.times) > 0)
+        if not spreads:
+            return ""
+        return ("Noise: between rounds a job's time varied by %.0f %% (median over jobs), %.0f %% at most "
+                "(largest over smallest round time)." % (100 * median(spreads), 100 * spreads[-1]))
+
+    def text(self, closing=()):
+        out = list(self.lines)
+        if self.targets:
+            out += ["### Targets", "", "| target | measured | |", "|---|---:|---|"] + self.targets + [""]
+        return "\n".join(out + list(closing)) + "\n"

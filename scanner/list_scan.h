@@ -1,0 +1,48 @@
+// Scanning a gridder sample list and every sample file that it names, as xybinner would read them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid_extent.h"
+#include "sample_scan.h"
+
+namespace scanner {
+
+// What is wrong with a record of the list; every kind but not_txt stops xybinner there.
+enum class RecordFinding {
+    blank_name,     // a blank line: the name is sixteen blanks and ".txt"
+    short_name,     // a name shorter than 20 characters: its stem holds blanks
+    not_txt,        // columns 17-20 are not ".txt": the stem and ".txt" is read all the same
+    same_stem,      // the first 16 characters of an earlier record: its grid file exists by then
+    grid_exists,    // the grid file exists already in the folder
+    sample_missing, // the sample file cannot be opened
+};
+
+struct RecordScan {
+    std::int64_t line = 0;
+    std::string record;  // the record's 20 columns, as xybinner reads them
+    std::string input;   // the sample file that xybinner opens (20 characters)
+    std::string output;  // the grid file that it creates (24 characters)
+    std::vector<RecordFinding> findings;
+    std::int64_t same_stem_as = 0;  // same_stem: the line of the earlier record
+    std::string open_message;       // sample_missing: the OPEN's message
+    // When the sample file could be opened, and was not scanned for an earlier record.
+    std::optional<SampleScan> sample;
+
+    bool has(RecordFinding kind) const;
+};
+
+struct ListScan {
+    std::string error;  // the list could not be opened or read: the message
+    std::vector<RecordScan> records;
+};
+
+// Reads the list with xybinner's READ of "(A20)" and each sample file it names (units 14 and
+// 15, as xybinner); tests each grid file's name on unit 16 without creating it.
+ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& grid);
+
+}  // namespace scanner

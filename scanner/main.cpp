@@ -1,0 +1,89 @@
+// xyscan: checks a gridder sample list and its sample files before gridding, as xybinner reads them.
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "grid_extent.h"
+#include "list_scan.h"
+#include "report.h"
+
+namespace {
+
+constexpr std::string_view usage = "usage: xyscan LIST [XMAX YMAX [DX DY]]\n";
+
+constexpr std::string_view help =
+    "xyscan LIST [XMAX YMAX [DX DY]]\n"
+    "\n"
+    "Reads a gridder sample list and every sample data file that it names exactly as xybinner\n"
+    "does, and reports for each sample the pairs read and the least and largest X and Y.\n"
+    "Run it in the folder of the data, as xybinner.\n"
+    "\n"
+    "  LIST       the gridder sample list (xybinner uses its first 20 characters)\n"
+    "  XMAX YMAX  the grid's upper limits: each sample's pairs that the grid would not count\n"
+    "             (negative, or at or beyond a limit) are counted and the first ones named\n"
+    "  DX DY      the class widths: the grid then ends where xybinner's classes end (XMAX/DX\n"
+    "             classes, rounded), and the smallest limits that count every pair are named\n"
+    "\n"
+    "It flags what usually means that a spreadsheet export went wrong: lines with more than two\n"
+    "values (decimal commas: \"5,87 17,33\" reads as four values), a pair spread over two lines\n"
+    "or one value left at the end (an odd number of values), empty values, a header line or a\n"
+    "word (its file and line; the scan goes on with the next file), a list record shorter than\n"
+    "20 characters or blank, two records with the same first 16 characters, a sample file that\n"
+    "does not exist, and a grid file that exists already.\n"
+    "\n"
+    "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
+    "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
+    "before the end of the list, or the arguments are wrong.\n";
+
+std::optional<float> number(std::string_view text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int wrong(std::string_view why) {
+    std::cerr << "xyscan: " << why << "\n" << usage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << help;
+        return 0;
+    }
+    if (argc != 2 && argc != 4 && argc != 6) return wrong("give the list, or the list and XMAX YMAX [DX DY]");
+
+    std::optional<float> values[4];
+    for (int i = 2; i < argc; ++i) {
+        values[i - 2] = number(argv[i]);
+        if (!values[i - 2]) return wrong("not a number: " + std::string(argv[i]));
+    }
+    std::optional<scanner::GridExtent> grid;
+    if (argc >= 4) {
+        const float xmax = *values[0], ymax = *values[1];
+        if (!(xmax > 0 && ymax > 0)) return wrong("XMAX and YMAX must be greater than 0");
+        if (argc == 6) {
+            std::string refused;
+            grid = scanner::GridExtent::classes(xmax, ymax, *values[2], *values[3], refused);
+            if (!grid) return wrong(refused);
+        } else {
+            grid = scanner::GridExtent::edges(xmax, ymax);
+        }
+    }
+
+    const std::string_view list = argv[1];
+    if (list.size() > 20) std::cout << "xybinner reads the first 20 characters of the list's name only.\n";
+    const scanner::ListScan scan = scanner::scan_list(list, grid);
+    if (!scan.error.empty()) {
+        std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
+        return 2;
+    }
+    scanner::write_report(std::cout, list.substr(0, 20), scan, grid);
+    return scanner::exit_status(scan);
+}

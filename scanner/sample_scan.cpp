@@ -1,0 +1,57 @@
+// One list-directed READ of X and Y after the other, as xybinner counts a sample, with each READ's status.
+#include "sample_scan.h"
+
+#include <cmath>
+
+#include "recordio/statements.h"
+
+namespace scanner {
+
+void Tally::add(const Place& place) {
+    ++count;
+    if (first.size() < places_kept) first.push_back(place);
+}
+
+void Range::add(float v) {
+    if (v < min) min = v;
+    if (v > max) max = v;
+}
+
+SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid) {
+    SampleScan scan;
+    // xybinner's variables keep their values from one pair to the next, so that an empty value
+    // takes the previous pair's; a null READ item is seen here as a NaN left in place (no value
+    // read from a file is ever a NaN).
+    float x = 0, y = 0;
+    for (;;) {
+        float read_x = std::nanf(""), read_y = std::nanf("");
+        const recordio::IoStatus status = recordio::read_status(unit, recordio::list_io, read_x, read_y);
+        const Place place{status.first_line, status.last_line, read_x, read_y};
+        if (status.kind == recordio::IoStatus::Kind::end_of_file) {
+            if (!std::isnan(read_x)) scan[Finding::lone_value].add(place);
+            return scan;
+        }
+        if (!status.ok()) {
+            if (status.message == "invalid number: incomprehensible list input") {
+                scan[Finding::not_a_number].add(place);
+            }
+            scan.stopped = status.message;
+            return scan;
+        }
+        const bool empty_value = std::isnan(read_x) || std::isnan(read_y);
+        if (!std::isnan(read_x)) x = read_x;
+        if (!std::isnan(read_y)) y = read_y;
+
+        ++scan.pairs;
+        if (x < 0 || y < 0) ++scan.negative;
+        scan.x.add(x);
+        scan.y.add(y);
+        const Place pair{status.first_line, status.last_line, x, y};
+        if (empty_value) scan[Finding::empty_value].add(pair);
+        if (status.discarded_values) scan[Finding::extra_values].add(pair);
+        if (status.first_line != status.last_line) scan[Finding::split_pair].add(pair);
+        if (grid && !grid->counts(x, y)) scan[Finding::outside].add(pair);
+    }
+}
+
+}  // namespace scanner

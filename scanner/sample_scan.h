@@ -1,0 +1,65 @@
+// Scanning one sample data file as xybinner reads it: its pairs, their ranges, and what looks wrong.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grid_extent.h"
+
+namespace scanner {
+
+// What a spreadsheet export usually gets wrong, as it shows when the file is read pair by pair.
+enum class Finding {
+    extra_values,  // more than two values on a line: the rest is dropped (decimal commas)
+    split_pair,    // a pair spread over two lines: a line with one value
+    lone_value,    // one value left at the end of the file: not counted
+    empty_value,   // a comma with no value, or a slash: the previous pair's value is taken
+    outside,       // a pair that the grid would not count
+    not_a_number,  // a header line or a word: xybinner stops the run here
+};
+inline constexpr std::size_t finding_kinds = 6;
+
+// Where a finding is, and the pair read there.
+struct Place {
+    std::int64_t first_line = 0;
+    std::int64_t last_line = 0;
+    float x = 0, y = 0;
+};
+
+// How often a kind of finding occurs, and the first few places.
+struct Tally {
+    static constexpr std::size_t places_kept = 3;
+    std::int64_t count = 0;
+    std::vector<Place> first;
+    void add(const Place& place);
+};
+
+struct Range {
+    float min = std::numeric_limits<float>::infinity();
+    float max = -std::numeric_limits<float>::infinity();
+    void add(float v);
+    bool empty() const { return min > max; }
+};
+
+struct SampleScan {
+    std::int64_t pairs = 0;     // pairs that xybinner would read (and count, when inside the grid)
+    std::int64_t negative = 0;  // pairs with a negative X or Y, which no grid counts
+    Range x, y;
+    std::array<Tally, finding_kinds> findings{};
+    // The READ's message when the file could not be read to its end (not_a_number, or another
+    // failure): xybinner stops the run there.
+    std::string stopped;
+
+    const Tally& operator[](Finding kind) const { return findings[static_cast<std::size_t>(kind)]; }
+    Tally& operator[](Finding kind) { return findings[static_cast<std::size_t>(kind)]; }
+};
+
+// Reads the sample file connected to the unit to its end with xybinner's READ of X and Y. With
+// a grid, the pairs that it would not count are found too. The unit is left connected.
+SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid);
+
+}  // namespace scanner

@@ -1,0 +1,241 @@
+#!/usr/bin/python3
+"""Draws the example's stacks with scripts/plot-points and checks what the figures hold.
+
+Usage: test_plot_points.py BUILD_DIR
+
+The example pipeline (scripts/pipeline) runs in a temporary folder. Each stack is then drawn
+and its figure compared with the point files as this test reads them itself: one layer per
+sample at the Z that the converter's age list gives, one point per record with F above 0
+at its X, Y and Z, coloured and sized by F, axes labelled for the variant and spanning the
+values of the files. Small hand-made point files cover the count variant, asterisk fields
+and files that are not point files. Needs matplotlib (Debian's python3-matplotlib).
+"""
+
+import collections
+import importlib.machinery
+import importlib.util
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PLOT_POINTS = ROOT / "scripts" / "plot-points"
+BUILD = None          # set from the command line
+
+
+def load_plot_points():
+    loader = importlib.machinery.SourceFileLoader("plot_points", str(PLOT_POINTS))
+    spec = importlib.util.spec_from_loader("plot_points", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+plot_points = load_plot_points()
+
+
+def records_of(path):
+    """The point records of a file as (x, y, z, f) tuples: four comma-separated numbers."""
+    return [tuple(float(v) for v in line.split(","))
+            for line in path.read_text().splitlines()]
+
+
+def f32(value):
+    """The nearest 32-bit real: the converter divides in single precision."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def ages_of(age_list):
+    """The ages of a converter sample list, columns 1-6, in list order."""
+    return [float(line[0:6]) for line in age_list.read_text().splitlines()]
+
+
+def drawn(figure):
+    """What the figure shows: its one scatter as (x, y, z, colour value, size) and its frames."""
+    axes = figure.axes[0]
+    [scatter] = axes.collections
+    xs, ys, zs = scatter._offsets3d        # the data coordinates given to scatter
+    points = list(zip(xs, ys, zs, scatter.get_array(), scatter.get_sizes()))
+    frames = [line.get_data_3d()[2] for line in axes.lines]
+    return axes, scatter, points, frames
+
+
+def run_plot(*args):
+    return subprocess.run([sys.executable, str(PLOT_POINTS), *map(str, args)],
+                          capture_output=True, text=True, stdin=subprocess.DEVNULL)
+
+
+def png_size(path):
+    data = path.read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % path
+    return struct.unpack(">II", data[16:24])
+
+
+class ExampleStacks(unittest.TestCase):
+    """The two stacks of the bundled example, as scripts/run-example draws them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = pathlib.Path(tempfile.mkdtemp(prefix="plot-"))
+        cls.run_dir = cls.temp / "run"
+        result = subprocess.run(["bash", str(ROOT / "scripts" / "pipeline"), str(BUILD), str(cls.run_dir)],
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("scripts/pipeline failed:\n" + result.stdout + result.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.temp)
+
+    def check_stack(self, files, expected_z, labels):
+        """Layers at the expected Z, every record with F > 0 drawn once, the axes labelled."""
+        stack = plot_points.load(files)
+        figure = plot_points.draw(stack, "test")
+        axes, scatter, points, frames = drawn(figure)
+        records = [r for path in files for r in records_of(path)]
+
+        # One layer and one frame per sample, at the sample's Z, in file order.
+        self.assertEqual([layer.z for layer in stack.layers], expected_z)
+        self.assertEqual(sorted(set(z) for z in map(set, frames)), sorted({z} for z in expected_z))
+
+        # Every record with F above 0 is one point at its X, Y, Z, with its F as the colour.
+        want = collections.Counter(r for r in records if r[3] > 0)
+        got = collections.Counter((x, y, z, f) for x, y, z, f, _ in points)
+        self.assertEqual(got, want)
+        self.assertGreater(len(want), 100)
+
+        # The size grows with F, and the colour scale runs from 0 to the largest F.
+        by_f = sorted(points, key=lambda p: p[3])
+        sizes = [p[4] for p in by_f]
+        self.assertEqual(sizes, sorted(sizes))
+        self.assertLess(sizes[0], sizes[-1])
+        self.assertEqual((scatter.norm.vmin, scatter.norm.vmax), (0, max(r[3] for r in records)))
+
+        # The axes span the values of the files, and say what the variant's values mean.
+        for limits, column in ((axes.get_xlim(), 0), (axes.get_ylim(), 1), (axes.get_zlim(), 2)):
+            values = [r[column] for r in records]
+            self.assertLessEqual(limits[0], min(values))
+            self.assertGreaterEqual(limits[1], max(values))
+        self.assertEqual((axes.get_xlabel(), axes.get_ylabel(), axes.get_zlabel()), labels[:3])
+        self.assertEqual(scatter.colorbar.ax.get_ylabel(), labels[3])
+        return stack
+
+    def test_leptoporus_per_sample_files_scaled(self):
+        folder = self.run_dir / "leptoporus"
+        files = sorted(folder.glob("*_XYZFsn.txt"))
+        self.assertEqual(len(files), 18)
+        # Z is minus the age over the maximum age typed (the largest age), three decimals;
+        # the files are in name order, so the ages are taken by grid file name.
+        ages = {line[7:23]: float(line[0:6]) for line in
+                (folder / "lepto_ages.txt").read_text().splitlines()}
+        zmax = f32(max(ages.values()))
+        expected_z = [float("%.3f" % -f32(f32(ages[f.name[:16]]) / zmax)) for f in files]
+        self.check_stack(files, expected_z,
+                         ("X / largest X centre", "Y / largest Y centre",
+                          "Z = -age / maximum age", "F: % of the sample's specimens"))
+
+    def test_menardii_combined_file_unscaled(self):
+        folder = self.run_dir / "menardii"
+        ages = ages_of(folder / "menardii_ages.txt")
+        self.assertEqual(len(ages), 19)
+        self.check_stack([folder / "ALL_XYZFn.txt"], [-a for a in ages],
+                         ("X (as measured)", "Y (as measured)", "Z = -age (Ma)",
+                          "F: % of the sample's specimens"))
+
+    def test_the_program_writes_a_picture_and_never_overwrites_it(self):
+        picture = self.temp / "menardii-stack.png"
+        result = run_plot("-o", picture, self.run_dir / "menardii" / "ALL_XYZFn.txt")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        points = sum(1 for r in records_of(self.run_dir / "menardii" / "ALL_XYZFn.txt") if r[3] > 0)
+        self.assertEqual(result.stdout, "%s: 19 samples, %d points\n" % (picture, points))
+        width, height = png_size(picture)
+        self.assertGreater(min(width, height), 400)
+        before = picture.read_bytes()
+        again = run_plot("-o", picture, self.run_dir / "menardii" / "ALL_XYZFn.txt")
+        self.assertEqual(again.returncode, 1)
+        self.assertIn("exists", again.stderr)
+        self.assertEqual(picture.read_bytes(), before)
+
+
+class HandMadeFiles(unittest.TestCase):
+    """Small point files for the count variant, asterisk fields and what is not a point file."""
+
+    def setUp(self):
+        self.temp = pathlib.Path(tempfile.mkdtemp(prefix="plot-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.temp)
+
+    def write(self, name, *lines):
+        path = self.temp / name
+        path.write_text("".join(line + "\n" for line in lines))
+        return path
+
+    def test_counts_with_asterisk_fields_are_skipped_and_named(self):
+        # Two samples of option 3; the second is older than 100 Ma (Z asterisks) in one
+        # record, and one count of the first is 1000 or more (F asterisks).
+        path = self.write("ALL_XYZF.txt",
+                          "   0.5,   1.0, -2.500,  3.00",
+                          "   0.5,   3.0, -2.500,******",
+                          "   1.5,   1.0, -2.500,  0.00",
+                          "   0.5,   1.0,*******,  7.00",
+                          "   0.5,   1.0, -9.000, 12.00",
+                          "   1.5,   3.0, -9.000,999.00")
+        picture = self.temp / "stack.png"
+        result = run_plot("-o", picture, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("%s line 2 skipped: F is asterisks" % path, result.stderr)
+        self.assertIn("%s line 4 skipped: Z is asterisks" % path, result.stderr)
+        self.assertEqual(result.stderr.count("skipped:"), 2)
+        self.assertEqual(result.stdout, "%s: 2 samples, 3 points\n" % picture)
+        png_size(picture)
+
+        stack = plot_points.load([path])
+        self.assertEqual(stack.variant, "counts")
+        self.assertEqual([(s[1], s[2]) for s in stack.skipped], [(2, ["F"]), (4, ["Z"])])
+        axes, scatter, points, frames = drawn(plot_points.draw(stack, "test"))
+        self.assertEqual(sorted((x, y, z, f) for x, y, z, f, _ in points),
+                         [(0.5, 1.0, -9.0, 12.0), (0.5, 1.0, -2.5, 3.0), (1.5, 3.0, -9.0, 999.0)])
+        self.assertEqual(scatter.colorbar.ax.get_ylabel(), "F: specimens in the cell")
+        self.assertEqual(len(frames), 2)
+
+    def test_files_that_cannot_be_drawn(self):
+        record = "0.0370,0.0189, -0.500,  5.00"
+        cases = [
+            ("a header line", [self.write("A_XYZFsn.txt", "X,Y,Z,F", record)], 2,
+             "line 1: field X is not a number"),
+            ("three fields", [self.write("B_XYZFsn.txt", record, "0.1,0.2,-0.3")], 2,
+             "line 2: not a point record"),
+            ("two variants", [self.write("C_XYZFsn.txt", record),
+                              self.write("C_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")], 2,
+             "one picture shows one variant"),
+            ("a name without the variant", [self.write("points.csv", record)], 2,
+             "does not tell the variant"),
+            ("only asterisks", [self.write("D_XYZF.txt", "   0.5,   1.0,*******,  7.00")], 1,
+             "no record left to draw"),
+        ]
+        for what, files, status, message in cases:
+            with self.subTest(what):
+                picture = self.temp / ("%s.png" % what)
+                result = run_plot("-o", picture, *files)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(picture.exists())
+
+    def test_variant_given_for_a_renamed_file(self):
+        path = self.write("points.csv", "0.0370,0.0189, -0.500,  5.00", "0.1111,0.0189, -0.500,  0.00")
+        stack = plot_points.load([path], "sn")
+        axes, scatter, points, frames = drawn(plot_points.draw(stack, "test"))
+        self.assertEqual([p[:4] for p in points], [(0.037, 0.0189, -0.5, 5.0)])
+        self.assertEqual(axes.get_zlabel(), "Z = -age / maximum age")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: test_plot_points.py BUILD_DIR")
+    BUILD = pathlib.Path(sys.argv[1]).resolve()
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,76 @@
+// Scanning a sample list: the names xybinner makes of each record, and where it would stop.
+#include "list_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace {
+
+using scanner::RecordFinding;
+
+class ListScanTest : public stest::InTempFolder {};
+
+TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
+    write("list.txt",
+          "SAMPLE0000000001.txt\n"
+          "abc.txt\n"                  // short: the stem is "abc.txt" and nine blanks
+          "SAMPLE0000000002.dat\n"     // columns 17-20 are never used
+          "\n"                         // blank
+          "SAMPLE0000000001.txt\n"     // the stem of line 1 again
+          "SAMPLE0000000003.txt\n"     // its grid file exists
+          "SAMPLE0000000004.txtEXTRA"  // only 20 columns count; no line end
+    );
+    write("SAMPLE0000000001.txt", "1 2\n");
+    write("SAMPLE0000000002.txt", "3 4\n5 6\n");
+    write("SAMPLE0000000003.txt", "7 8\n");
+    write("SAMPLE0000000003_grd.txt", "");
+    write("SAMPLE0000000004.txt", "X Y\n");
+
+    const scanner::ListScan scan = scanner::scan_list("list.txt", std::nullopt);
+    EXPECT_EQ(scan.error, "");
+    const struct {
+        int line;
+        const char* input;
+        const char* output;
+        std::vector<RecordFinding> findings;
+        std::int64_t pairs;  // -1: not scanned
+    } expected[] = {
+        {1, "SAMPLE0000000001.txt", "SAMPLE0000000001_grd.txt", {}, 1},
+        {2, "abc.txt         .txt", "abc.txt         _grd.txt",
+         {RecordFinding::short_name, RecordFinding::sample_missing}, -1},
+        {3, "SAMPLE0000000002.txt", "SAMPLE0000000002_grd.txt", {RecordFinding::not_txt}, 2},
+        {4, "                .txt", "                _grd.txt",
+         {RecordFinding::blank_name, RecordFinding::sample_missing}, -1},
+        {5, "SAMPLE0000000001.txt", "SAMPLE0000000001_grd.txt", {RecordFinding::same_stem}, -1},
+        {6, "SAMPLE0000000003.txt", "SAMPLE0000000003_grd.txt", {RecordFinding::grid_exists}, 1},
+        {7, "SAMPLE0000000004.txt", "SAMPLE0000000004_grd.txt", {}, 0},
+    };
+    ASSERT_EQ(scan.records.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& r = scan.records[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(r.line, e.line);
+        EXPECT_EQ(r.input, e.input) << e.line;
+        EXPECT_EQ(r.output, e.output) << e.line;
+        EXPECT_EQ(r.findings, e.findings) << e.line;
+        EXPECT_EQ(r.sample ? r.sample->pairs : -1, e.pairs) << e.line;
+    }
+    EXPECT_EQ(scan.records[1].open_message, "open: No such file or directory");
+    EXPECT_EQ(scan.records[4].same_stem_as, 1);
+    EXPECT_EQ(scan.records[6].record, "SAMPLE0000000004.txt");
+    EXPECT_EQ(scan.records[6].sample->stopped, "invalid number: incomprehensible list input");
+}
+
+TEST_F(ListScanTest, AListThatCannotBeOpenedOrIsEmpty) {
+    EXPECT_EQ(scanner::scan_list("nolist.txt", std::nullopt).error, "open: No such file or directory");
+    write("empty.txt", "");
+    const auto empty = scanner::scan_list("empty.txt", std::nullopt);
+    EXPECT_EQ(empty.error, "");
+    EXPECT_TRUE(empty.records.empty());
+}
+
+}  // namespace

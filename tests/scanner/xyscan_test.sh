@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# End-to-end test of xyscan: reports, exit statuses, and agreement with xybinner on the same files.
+#
+# Usage: xyscan_test.sh XYSCAN XYBINNER PTYRUN EXAMPLES_DIR
+# Each case runs in a fresh folder; the expected reports below are worked out by hand from
+# the case's files. Prints every mismatch and exits 1 when there is one.
+set -uo pipefail
+
+xyscan=$(realpath "$1") xybinner=$(realpath "$2") ptyrun=$(realpath "$3") examples=$(realpath "$4")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# check NAME WANT_STATUS EXPECTED_STDOUT_FILE ARGS...: runs xyscan in the current folder.
+check() {
+  local name=$1 want=$2 expected=$3
+  shift 3
+  local status=0
+  "$xyscan" "$@" >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq "$want" ] || fail "$name: exit status $status, expected $want"
+  if [ -n "$expected" ] && ! diff -u "$expected" "$work/out" >"$work/diff"; then
+    fail "$name: the report differs from the one expected:"
+    cat "$work/diff"
+  fi
+}
+
+expect_line() {  # expect_line NAME FILE TEXT: FILE has a line that is exactly TEXT
+  grep -qxF -- "$3" "$2" || { fail "$1: no line \"$3\" in:"; cat "$2"; }
+}
+
+row() { printf '%-22s %9s %10s %10s %10s %10s %12s\n' "$@"; }
+
+# 1. Decimal commas, a header line and pairs outside the grid, with the build 4.1 settings.
+mkdir "$work/mixed" && cd "$work/mixed"
+printf '%s\n' CORE01_0010cm_CL.txt CORE01_0020cm_CL.txt CORE01_0030cm_CL.txt >list.txt
+printf '5.1 17.2\n5,87 17,33\n' >CORE01_0010cm_CL.txt
+printf 'X Y\n1 2\n' >CORE01_0020cm_CL.txt
+printf '14 3\n-1 2\n13.5 53.9\n' >CORE01_0030cm_CL.txt
+{
+  echo 'Sample list "list.txt": 3 records.'
+  echo 'Grid: X from 0 to 14 in 14 classes of 1, Y from 0 to 54 in 27 classes of 2.'
+  echo
+  row 'sample file' pairs 'X min' 'X max' 'Y min' 'Y max' 'not counted'
+  row CORE01_0010cm_CL.txt 2 5 5.1 17.2 87 1
+  row CORE01_0020cm_CL.txt 0 - - - - 0
+  row CORE01_0030cm_CL.txt 3 -1 14 2 53.9 2
+  row total 5 -1 14 2 87 3
+  echo
+  echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": more than two values on the line: xybinner takes (5, 87) and drops the rest (decimal commas?)'
+  echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": (5, 87) lies outside the grid: not counted'
+  echo 'CORE01_0020cm_CL.txt line 1 "X Y": not a number (a header line or a word?): xybinner stops the run here; the rest of this file is not scanned'
+  echo 'CORE01_0030cm_CL.txt line 1 "14 3": (14, 3) lies outside the grid: not counted'
+  echo 'CORE01_0030cm_CL.txt line 2 "-1 2": (-1, 2) lies outside the grid: not counted'
+  echo
+  echo '3 of 5 pairs outside the grid.'
+  echo '1 pair has a negative X or Y, which no grid counts.'
+  echo 'The smallest limits that count every other pair with these widths: XMAX 15 and YMAX 88 (15 and 44 classes).'
+  echo 'xybinner would stop before the end of the list: see above.'
+} >"$work/expected"
+check "decimal commas, header, outside" 2 "$work/expected" list.txt 14 54 1 2
+
+# 2. The same files one at a time: the exit status of each kind of mistake.
+printf '%s\n' CORE01_0010cm_CL.txt >commas.txt
+check "decimal commas alone" 1 "" commas.txt
+expect_line "decimal commas alone" "$work/out" \
+  'CORE01_0010cm_CL.txt line 2 "5,87 17,33": more than two values on the line: xybinner takes (5, 87) and drops the rest (decimal commas?)'
+printf '%s\n' CORE01_0030cm_CL.txt >outside.txt
+check "outside the limits" 1 "" outside.txt 14 54
+expect_line "outside the limits" "$work/out" '2 of 3 pairs outside the grid.'
+check "no limits, nothing outside" 0 "" outside.txt
+expect_line "no limits" "$work/out" 'Every other pair is counted with XMAX above 14 and YMAX above 53.9.'
+printf '%s\n' CORE01_0020cm_CL.txt CORE01_0010cm_CL.txt >header.txt
+check "header, then the next file" 2 "" header.txt
+expect_line "header, then the next file" "$work/out" "$(row CORE01_0010cm_CL.txt 2 5 5.1 17.2 87 '' | sed 's/ *$//')"
+printf 'abc.txt\n' >short.txt
+check "short name" 2 "" short.txt
+expect_line "short name" "$work/out" \
+  'list line 1 "abc.txt": shorter than 20 characters, so xybinner looks for the sample file "abc.txt         .txt"'
+expect_line "short name" "$work/out" 'list line 1 "abc.txt": xybinner stops here: open: No such file or directory'
+
+# 3. What is not a scan: the help, wrong arguments, a list that does not exist.
+check "help" 0 "" --help
+head -n 1 "$work/out" | grep -qxF 'xyscan LIST [XMAX YMAX [DX DY]]' || fail "help: first line"
+check "one limit" 2 "" list.txt 14
+check "a limit that is no number" 2 "" list.txt 14 5x4
+check "zero width" 2 "" list.txt 14 54 0 2
+grep -qxF 'xyscan: DX and DY must be greater than 0' "$work/err" || fail "zero width: message"
+check "missing list" 2 "" nolist.txt
+[ ! -s "$work/out" ] || fail "missing list: something on standard output"
+grep -qxF 'xyscan: nolist.txt: open: No such file or directory' "$work/err" || fail "missing list: message"
+
+# 4. The bundled example: every pair inside the build's grid, one pair a line.
+for species in "leptoporus leptoporus.txt 14 54 1 2" "menardii menardii.txt 700 1600 50 100"; do
+  set -- $species
+  cd "$examples/$1"
+  lines=$(cat $(cat "$2") | grep -c '[0-9]')
+  check "example $1" 0 "" "$2" "$3" "$4" "$5" "$6"
+  expect_line "example $1" "$work/out" "0 of $lines pairs outside the grid."
+done
+
+# 5. xyscan counts what xybinner counts: the pairs of each sample inside the grid (pairs
+# less those not counted) equal the sum of the counts in xybinner's grid file.
+mkdir "$work/agree" && cd "$work/agree"
+printf '%s\n' SAMPLE0000000001.txt SAMPLE0000000002.txt SAMPLE0000000003.txt >list.txt
+printf '5,87 17,33\n6,1 20,5\n3.2 4.1 5.0\n7\t9\n' >SAMPLE0000000001.txt
+printf '1 1\n2\n3 4\n13.99 53.99\n14 1\n-0.5 3\n,7\n' >SAMPLE0000000002.txt
+printf '1.25E1 3\r\n0 0\r\n\r\n9 50 1\r\n4' >SAMPLE0000000003.txt
+check "agreement" 1 "" list.txt 14 54 1 2
+cp "$work/out" "$work/before"
+printf '%s\n' 14,54 1,2 list.txt 1 go >answers
+"$ptyrun" --console answers --stdout xybinner.out --stderr xybinner.err --status xybinner.status \
+  -- "$xybinner" >/dev/null 2>&1
+[ "$(cat xybinner.status)" = "exit 0" ] || fail "agreement: xybinner ended with $(cat xybinner.status)"
+for n in 1 2 3; do
+  sample=SAMPLE000000000$n
+  gridded=$(tr ',' ' ' <"${sample}_grd.txt" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s + 0 }')
+  scanned=$(awk -v f="$sample.txt" '$1 == f && NF == 7 { print $2 - $7 }' "$work/before")
+  [ "$gridded" = "$scanned" ] || fail "agreement: $sample: xybinner counted $gridded pairs, xyscan $scanned"
+done
+# Once the grid files exist, xybinner would stop at the first of them.
+check "grid files exist" 2 "" list.txt 14 54 1 2
+expect_line "grid files exist" "$work/out" \
+  'list line 1 "SAMPLE0000000001.txt": the grid file "SAMPLE0000000001_grd.txt" exists already: xybinner stops here until it is removed'
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "xyscan: every case passed"
