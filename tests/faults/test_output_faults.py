@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A write, a flush or a close that fails at every output point of one program run.
+
+Usage: test_output_faults.py --build BUILD --inject LIBRARY [--sanitized ON|OFF] SCENARIO
+
+For every output file of the scenario (scenarios.py) its first, a middle and its last write
+fail with "No space left on device", its close fails with "Input/output error", and the disk
+fills (a short write, then "No space left on device") inside a record, at a file's end and
+inside a file's last write; the console's first, a middle and its last write (the closing
+line) fail too. Each run must end with the fatal report of that call, before any closing line,
+and leave the earlier files whole, the failing one as whole records, no later file
+(expectations.py).
+"""
+
+import argparse
+import errno
+import sys
+import unittest
+
+import expectations
+import harness
+from scenarios import CONSOLE_UNIT, FILE_UNIT, SCENARIOS
+
+BUILD = None
+SCENARIO = None
+
+
+def positions(events):
+    """The first, a middle and the last of a file's writes."""
+    chosen = [events[0], events[(len(events) - 1) // 2], events[-1]]
+    return [e for k, e in enumerate(chosen) if e not in chosen[:k]]
+
+
+class OutputFaults(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        s = SCENARIO
+        result, events = harness.logged_run(BUILD, s.program, s.files, s.answers)
+        if result.status != "exit 0":
+            raise AssertionError("the good run ended with %s:\n%s" % (result.status, result.stderr.decode()))
+        cls.good = expectations.GoodRun(result, events)
+
+    def broken_run(self, fault):
+        return harness.run(BUILD, SCENARIO.program, SCENARIO.files, SCENARIO.answers, fault)
+
+    def file_write_context(self, event):
+        last = self.good.writes(event.name)[-1]
+        return SCENARIO.record_context if event is not last else SCENARIO.flush_context
+
+    def test_file_write_fails(self):
+        for name in self.good.outputs:
+            for event in positions(self.good.writes(name)):
+                with self.subTest(write=repr(event)):
+                    result = self.broken_run({"target": name, "at": event.index, "errno": errno.ENOSPC})
+                    lines = expectations.report_lines("write", harness.system_text(errno.ENOSPC), FILE_UNIT,
+                                                      name, self.file_write_context(event))
+                    expectations.check(self, expectations.after_fault(self.good, event, lines), result)
+
+    def test_file_close_fails(self):
+        for name in self.good.outputs:
+            event = self.good.closes(name)[0]
+            with self.subTest(close=repr(event)):
+                result = self.broken_run({"op": "close", "target": name, "at": 1, "errno": errno.EIO})
+                context = SCENARIO.close_context
+                if self.good.after_closing_line(event):
+                    context = SCENARIO.final_close_context
+                lines = expectations.report_lines("close", harness.system_text(errno.EIO), FILE_UNIT, name,
+                                                  context)
+                expectations.check(self, expectations.after_fault(self.good, event, lines), result)
+
+    def test_disk_fills(self):
+        file_writes = [e for e in self.good.events if e.call == "write" and e.name in self.good.outputs]
+        first = self.good.outputs[0]
+        middle = self.good.outputs[(len(self.good.outputs) - 1) // 2]
+        middle_write = positions(self.good.writes(middle))[1 if len(self.good.writes(middle)) > 1 else 0]
+        total = sum(e.size for e in file_writes)
+        budgets = {
+            "inside the first record": 7,
+            "inside the first write": file_writes[0].size // 2 + 3,
+            "at the end of the first write": file_writes[0].size,
+            "at the end of the first file": sum(e.size for e in self.good.writes(first)),
+            "inside a middle write": self.offset_of(file_writes, middle_write) + middle_write.size // 2 + 5,
+            "inside the last write": total - 11,
+        }
+        for what, budget in budgets.items():
+            if budget >= total:
+                continue  # a single file: its end is the end of the run
+            with self.subTest(budget=what, bytes=budget):
+                event, reached = self.first_write_over(file_writes, budget)
+                result = self.broken_run({"target": "*", "budget": budget, "errno": errno.ENOSPC})
+                lines = expectations.report_lines("write", harness.system_text(errno.ENOSPC), FILE_UNIT,
+                                                  event.name, self.file_write_context(event))
+                expectations.check(self, expectations.after_fault(self.good, event, lines, reached), result)
+
+    @staticmethod
+    def offset_of(writes, event):
+        return sum(e.size for e in writes[:writes.index(event)])
+
+    @staticmethod
+    def first_write_over(writes, budget):
+        """The write that the full disk fails, and how many of its bytes reach the file."""
+        room = budget
+        for e in writes:
+            if e.size > room or room == 0:
+                return e, room
+            room -= e.size
+        raise AssertionError("the budget %d holds every write" % budget)
+
+    def test_console_write_fails(self):
+        for event in positions(self.good.console_writes()):
+            line = self.good.console_line(event)
+            with self.subTest(write=repr(event), line=line):
+                result = self.broken_run({"target": "fd:1", "at": event.index, "errno": errno.EIO})
+                lines = expectations.report_lines("write", harness.system_text(errno.EIO), CONSOLE_UNIT, None,
+                                                  SCENARIO.console_context(line))
+                expectations.check(self, expectations.after_fault(self.good, event, lines), result)
+
+
+def main():
+    global BUILD, SCENARIO
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    harness.add_build_arguments(parser)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args, rest = parser.parse_known_args()
+    BUILD = harness.build_from(args)
+    SCENARIO = SCENARIOS[args.scenario]()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Endings from the console: the window closed or Ctrl-\\ at the closing pause, a blocked
+console at start-up and at the closing line, and signals while the fatal report writes out.
+
+Usage: test_signals.py --build BUILD --inject LIBRARY [--sanitized ON|OFF]
+
+Every case waits for a handshake (a text shown, the program asleep in the call that blocks
+it, a write held at the fault library's gate) before it sends anything.
+"""
+
+import argparse
+import fcntl
+import os
+import signal
+import sys
+import termios
+import unittest
+
+import harness
+from scenarios import SCENARIOS
+
+BUILD = None
+
+PROMPT = b"To resume execution, type go.  Other input will terminate the job.\n"
+
+
+def pause_lines(text):
+    return b"PAUSE  " + text + b" statement executed\n" + PROMPT
+
+
+def good_run(scenario):
+    result = harness.run(BUILD, scenario.program, scenario.files, scenario.answers)
+    if result.status != "exit 0":
+        raise AssertionError("the good run of %s ended with %s" % (scenario.name, result.status))
+    return result
+
+
+class AtTheClosingPause(unittest.TestCase):
+    """The programs wait at their pause, a converter's last point file still connected."""
+
+    def paused_run(self, scenario, stderr):
+        folder = harness.Folder(scenario.files)
+        run = harness.Run(BUILD, scenario.program, folder, stderr=stderr, type_answers=False)
+        run.terminal.type(scenario.answers)  # no end of input: the pause waits for its reply
+        if stderr == "terminal":
+            run.terminal.read_until(PROMPT.rstrip(b"\n"))
+        else:
+            run.wait_for_stderr(PROMPT)
+        run.wait_until_blocked()
+        return folder, run
+
+    def test_closing_the_console_window(self):
+        cases = [
+            # scenario, where standard error goes, what it must show
+            ("cubestacker4-per-sample", "terminal", None),
+            ("cubestacker4-combined", "file", pause_lines(b"200") + b"Hangup\n"),
+            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n"),
+        ]
+        for name, stderr, shown in cases:
+            scenario = SCENARIOS[name]()
+            good = good_run(scenario)
+            with self.subTest(scenario=name, stderr=stderr):
+                folder, run = self.paused_run(scenario, stderr)
+                try:
+                    run.terminal.hang_up()
+                    result = run.wait()
+                finally:
+                    folder.remove()
+                self.assertEqual(result.status, "exit 1", result.stderr)
+                if shown is not None:
+                    self.assertEqual(result.stderr, shown)
+                self.assertEqual(result.files, good.files)
+
+    def test_keys_typed_at_the_pause(self):
+        cases = [
+            (b"\x1c", b"Quit signal\n", "signal 6"),   # Ctrl-\
+            (b"\x03", b"Interrupt\n", "exit 1"),       # Ctrl-C
+        ]
+        scenario = SCENARIOS["cubestacker4-combined"]()
+        good = good_run(scenario)
+        for key, word, status in cases:
+            with self.subTest(key=key):
+                folder, run = self.paused_run(scenario, "file")
+                try:
+                    run.terminal.type(key)
+                    result = run.wait()
+                finally:
+                    folder.remove()
+                self.assertEqual(result.status, status, result.stderr)
+                self.assertEqual(result.stderr, pause_lines(b"200") + word)
+                self.assertEqual(result.stdout, good.stdout)
+                self.assertEqual(result.files, good.files)
+
+
+def full_pipe():
+    """A pipe whose buffer is already full: the next write to it blocks."""
+    read_end, write_end = os.pipe()
+    capacity = fcntl.fcntl(write_end, 1032)  # F_GETPIPE_SZ
+    os.write(write_end, b"f" * capacity)
+    return read_end, write_end
+
+
+def fill(read_end, write_end):
+    """Fills the rest of a pipe whose reader has taken everything."""
+    pending = bytearray(4)
+    fcntl.ioctl(read_end, termios.FIONREAD, pending)
+    if int.from_bytes(pending, sys.byteorder) != 0:
+        raise AssertionError("the pipe still holds output")
+    os.write(write_end, b"f" * fcntl.fcntl(write_end, 1032))
+
+
+def read_pipe_until(read_end, text):
+    seen = b""
+    while text not in seen:
+        chunk = os.read(read_end, 65536)
+        if not chunk:
+            raise AssertionError("standard output ended before %r" % text)
+        seen += chunk
+    return seen
+
+
+class BlockedConsole(unittest.TestCase):
+    """Standard output is a pipe that nobody reads: an ending must not wait for it."""
+
+    def test_interrupt_while_the_first_line_waits(self):
+        cases = [("xybinner-ready", signal.SIGINT, b"Interrupt\n"),
+                 ("cubestacker3-combined", signal.SIGTERM, b"Killed\n")]
+        for name, sig, word in cases:
+            scenario = SCENARIOS[name]()
+            with self.subTest(scenario=name, signal=sig.name):
+                read_end, write_end = full_pipe()
+                folder = harness.Folder(scenario.files)
+                try:
+                    run = harness.Run(BUILD, scenario.program, folder, scenario.answers, stdout=write_end)
+                    os.close(write_end)
+                    run.wait_until_blocked("pipe_write")
+                    run.signal(sig)
+                    result = run.wait()
+                finally:
+                    folder.remove()
+                left = b"".join(iter(lambda: os.read(read_end, 65536), b""))
+                os.close(read_end)
+                self.assertEqual(result.status, "exit 1", result.stderr)
+                self.assertEqual(result.stderr, word)
+                self.assertEqual(left.strip(b"f"), b"", "the blocked line went out after all")
+                self.assertEqual(result.files, {})
+
+    def test_interrupt_while_the_closing_line_waits(self):
+        scenario = SCENARIOS["cubestacker4-combined"]()
+        good = good_run(scenario)
+        *first, zmax = scenario.answers.splitlines(keepends=True)
+        zmax_prompt = b" . . .Enter the maximum age common to all cores. . .\n"
+        read_end, write_end = os.pipe()
+        folder = harness.Folder(scenario.files)
+        try:
+            run = harness.Run(BUILD, scenario.program, folder, stdout=write_end, type_answers=False)
+            run.terminal.type(b"".join(first))
+            shown = read_pipe_until(read_end, zmax_prompt)
+            run.wait_until_blocked()  # reading the answer
+            fill(read_end, write_end)
+            os.close(write_end)
+            run.terminal.type(zmax)
+            run.wait_until_blocked("pipe_write")
+            run.signal(signal.SIGINT)
+            result = run.wait()
+        finally:
+            folder.remove()
+        left = b"".join(iter(lambda: os.read(read_end, 65536), b""))
+        os.close(read_end)
+        self.assertEqual(result.status, "exit 1", result.stderr)
+        self.assertEqual(result.stderr, b"Interrupt\n")
+        self.assertEqual(shown, good.stdout[:len(shown)])
+        self.assertEqual(left.strip(b"f"), b"", "the closing line went out after all")
+        self.assertEqual(result.files, good.files)
+
+
+class SignalsDuringTheFatalReport(unittest.TestCase):
+    """A bad value in the third grid file: the report's ending writes out the combined file,
+    slowly, while an interrupt and a termination request arrive. They must neither write the
+    records a second time nor replace the report and its abnormal end."""
+
+    def test_report_ending_is_not_interrupted(self):
+        scenario = SCENARIOS["cubestacker4-combined"]()
+        good = good_run(scenario)
+        files = dict(scenario.files)
+        grid = files["SAMPLE0000000003_grd.txt"].splitlines(keepends=True)
+        grid[4] = b" 1, x" + grid[4][5:]
+        files["SAMPLE0000000003_grd.txt"] = b"".join(grid)
+        target = "ALL_XYZF.txt"
+        records_of_two_samples = b"".join(good.files[target].splitlines(keepends=True)[:2 * 378])
+
+        folder = harness.Folder(files)
+        gate = harness.Gate()
+        try:
+            run = harness.Run(BUILD, scenario.program, folder, scenario.answers,
+                              fault=gate.settings(target), pass_fds=gate.fds())
+            gate.started()
+            self.assertEqual(gate.next_write(run), target)
+            run.wait_until_blocked()
+            run.signal(signal.SIGINT)
+            run.signal(signal.SIGTERM)
+            gate.open_wide()
+            result = run.wait()
+        finally:
+            gate.close()
+            folder.remove()
+        self.assertEqual(result.status, "signal 6", result.stderr)
+        self.assertEqual(result.stderr, harness.report(
+            "invalid number", "incomprehensible list input", 15, "SAMPLE0000000003_grd.txt", "list io",
+            reading=True).encode())
+        without_closing_line = good.stdout[:good.stdout.rstrip(b"\n").rindex(b"\n") + 1]
+        self.assertEqual(result.stdout, without_closing_line)
+        self.assertEqual(result.files, {target: records_of_two_samples})
+
+
+def main():
+    global BUILD
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    harness.add_build_arguments(parser)
+    args, rest = parser.parse_known_args()
+    BUILD = harness.build_from(args)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
