@@ -12,17 +12,19 @@ namespace recordio {
 
 namespace {
 
-// Right-justifies the sign and text in w columns, or fills them with asterisks when they do not
-// fit: the one rule of every numeric field that is too narrow.
-void fit(std::string& out, bool negative, std::string_view text, std::size_t w) {
+// Right-justifies the sign and text in the w columns of the field, or fills them with asterisks
+// when they do not fit: the one rule of every numeric field that is too narrow. A field is a
+// few columns, so it is filled by hand.
+void fit(char* field, std::size_t w, bool negative, std::string_view text) {
     const std::size_t length = text.size() + (negative ? 1 : 0);
     if (length > w) {
-        out.append(w, '*');
+        for (std::size_t i = 0; i < w; ++i) field[i] = '*';
         return;
     }
-    out.append(w - length, ' ');
-    if (negative) out += '-';
-    out.append(text);
+    const std::size_t blanks = w - length;
+    for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
+    if (negative) field[blanks] = '-';
+    for (std::size_t i = 0; i < text.size(); ++i) field[w - text.size() + i] = text[i];
 }
 
 // "%.9G" writes the exponent with at least as many digits as the platform's printf.
@@ -79,16 +81,11 @@ std::size_t list_real_text(float value, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-std::size_t integer_digits(std::int64_t magnitude, char* out) {
-    return static_cast<std::size_t>(std::to_chars(out, out + 24, magnitude).ptr - out);
-}
-
-void append_f(std::string& out, float value, int width, int digits) {
+void edit_f(char* field, std::size_t w, float value, int digits) {
     const double v = value;
-    const auto w = static_cast<std::size_t>(width);
     if (!std::isfinite(v)) {
         // As "%#.*f" writes them: "inf", "nan", with the sign as stored.
-        fit(out, std::signbit(v), std::isnan(v) ? "nan" : "inf", w);
+        fit(field, w, std::signbit(v), std::isnan(v) ? "nan" : "inf");
         return;
     }
     // A float has at most 39 digits before the point; the field's own digits come after it.
@@ -110,41 +107,48 @@ void append_f(std::string& out, float value, int width, int digits) {
     if (text.size() + (negative ? 1 : 0) == w + 1 && text.size() >= 2 && text[0] == '0' && text[1] == '.') {
         text.remove_prefix(1);
     }
-    fit(out, negative, text, w);
+    fit(field, w, negative, text);
+}
+
+void edit_i(char* field, std::size_t w, std::int32_t value) {
+    char buf[24];
+    const std::size_t n = integer_digits(value < 0 ? -static_cast<std::int64_t>(value) : value, buf);
+    fit(field, w, value < 0, std::string_view(buf, n));
+}
+
+void edit_a(char* field, std::size_t w, std::string_view item) {
+    if (item.size() >= w) {
+        for (std::size_t i = 0; i < w; ++i) field[i] = item[i];
+        return;
+    }
+    const std::size_t blanks = w - item.size();
+    for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
+    for (std::size_t i = 0; i < item.size(); ++i) field[blanks + i] = item[i];
+}
+
+namespace {
+
+char* field_at_end(std::string& out, std::size_t w) {
+    const std::size_t at = out.size();
+    out.resize(at + w);
+    return out.data() + at;
+}
+
+}  // namespace
+
+void append_f(std::string& out, float value, int width, int digits) {
+    const auto w = static_cast<std::size_t>(width);
+    edit_f(field_at_end(out, w), w, value, digits);
 }
 
 void append_i(std::string& out, std::int32_t value, int width) {
-    char buf[24];
-    const std::size_t n = integer_digits(value < 0 ? -static_cast<std::int64_t>(value) : value, buf);
-    fit(out, value < 0, std::string_view(buf, n), static_cast<std::size_t>(width));
+    const auto w = static_cast<std::size_t>(width);
+    edit_i(field_at_end(out, w), w, value);
 }
 
 void append_a(std::string& out, std::string_view item, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    if (width == 0 || item.size() == w) {
-        out.append(item);
-    } else if (item.size() > w) {
-        out.append(item.substr(0, w));
-    } else {
-        out.append(w - item.size(), ' ').append(item);
-    }
-}
-
-void write_edit(std::string& out, const EditDescriptor& edit, const OutItem& item) {
-    switch (edit.kind) {
-        case Edit::F:
-            if (item.kind == OutItem::Kind::real) return append_f(out, item.real, edit.width, edit.digits);
-            break;
-        case Edit::I:
-            if (item.kind == OutItem::Kind::integer) return append_i(out, item.integer, edit.width);
-            break;
-        case Edit::A:
-            if (item.kind == OutItem::Kind::chars) return append_a(out, item.chars, edit.width);
-            break;
-        default:
-            break;
-    }
-    fail(op::fmt, message::item_mismatch);
+    const std::size_t w = width == 0 ? item.size() : static_cast<std::size_t>(width);
+    edit_a(field_at_end(out, w), w, item);
 }
 
 }  // namespace recordio

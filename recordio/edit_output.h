@@ -1,6 +1,7 @@
 // One data edit on one value: the exact text that list-directed and formatted output write.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,13 +9,16 @@
 
 #include "format.h"
 #include "items.h"
+#include "record_output.h"
 
 namespace recordio {
 
 // One data edit of a formatted WRITE on one item: the one place where the kinds of edits and
 // the kinds of items meet. F takes a real, I an integer, A characters; any other pair fails
 // the statement.
-void write_edit(std::string& out, const EditDescriptor& edit, const OutItem& item);
+// (Inline: a row of a grid file is thousands of items, and the item's kind is known where it is
+// written.)
+void write_edit(RecordOutput& out, const EditDescriptor& edit, const OutItem& item);
 
 // Longest text of a list-directed real: blank, sign, "%.9G" magnitude with its point.
 inline constexpr std::size_t list_real_capacity = 24;
@@ -25,18 +29,42 @@ inline constexpr std::size_t list_real_capacity = 24;
 std::size_t list_real_text(float value, char* out);
 
 // The digits of an integer item (without blank or sign); returns their count.
-std::size_t integer_digits(std::int64_t magnitude, char* out);
+inline std::size_t integer_digits(std::int64_t magnitude, char* out) {
+    return static_cast<std::size_t>(std::to_chars(out, out + 24, magnitude).ptr - out);
+}
 
+// The edits write exactly the w columns of their field.
 // Fw.d: "%#.*f" right-justified in w columns; an all-zero negative value has no sign; the zero
 // before the point is dropped when the field is exactly one column too narrow for it; otherwise
 // a value that does not fit fills the field with asterisks.
-void append_f(std::string& out, float value, int width, int digits);
-
+void edit_f(char* field, std::size_t w, float value, int digits);
 // Iw: right-justified, asterisks when the value does not fit.
-void append_i(std::string& out, std::int32_t value, int width);
+void edit_i(char* field, std::size_t w, std::int32_t value);
+// Aw: the first w characters of a longer item, blanks on the left of a shorter one.
+void edit_a(char* field, std::size_t w, std::string_view item);
 
-// Aw: the first w characters of a longer item, blanks on the left of a shorter one;
-// width 0 (A without a width) writes the whole item.
+// The same edits appended to a string (width 0 for A: the whole item).
+void append_f(std::string& out, float value, int width, int digits);
+void append_i(std::string& out, std::int32_t value, int width);
 void append_a(std::string& out, std::string_view item, int width);
+
+inline void write_edit(RecordOutput& out, const EditDescriptor& edit, const OutItem& item) {
+    const auto w = static_cast<std::size_t>(edit.width);
+    switch (edit.kind) {
+        case Edit::F:
+            if (item.kind == OutItem::Kind::real) return edit_f(out.extend(w), w, item.real, edit.digits);
+            break;
+        case Edit::I:
+            if (item.kind == OutItem::Kind::integer) return edit_i(out.extend(w), w, item.integer);
+            break;
+        case Edit::A:
+            if (item.kind != OutItem::Kind::chars) break;
+            if (edit.width == 0) return out.append(item.chars);  // A without a width: the whole item
+            return edit_a(out.extend(w), w, item.chars);
+        default:
+            break;
+    }
+    fail(op::fmt, message::item_mismatch);
+}
 
 }  // namespace recordio

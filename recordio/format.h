@@ -12,6 +12,7 @@
 namespace recordio {
 
 enum class Edit : unsigned char {
+    // The data edits come first: a kind up to F is a data edit.
     A,           // Aw, or A with the item's full length (width 0)
     I,           // Iw
     F,           // Fw.d
@@ -88,11 +89,18 @@ bool FormatWalker::advance_to_data_edit(Sink& sink) {
     const auto& edits = format_.edits();
     while (pc_ < edits.size()) {
         const EditDescriptor& e = edits[pc_];
+        if (e.kind <= Edit::F) return true;  // a data edit
+        // The end of a repeated group is the usual way here (a row of counts): tested first.
+        if (e.kind == Edit::GroupClose) {
+            if (--loops_[depth_ - 1].left > 0) {
+                pc_ = loops_[depth_ - 1].open + 1;
+            } else {
+                --depth_;
+                ++pc_;
+            }
+            continue;
+        }
         switch (e.kind) {
-            case Edit::A:
-            case Edit::I:
-            case Edit::F:
-                return true;
             case Edit::Literal:
                 sink.literal(e.text);
                 ++pc_;
@@ -105,13 +113,7 @@ bool FormatWalker::advance_to_data_edit(Sink& sink) {
                 loops_[depth_++] = {pc_, e.repeat};
                 ++pc_;
                 break;
-            case Edit::GroupClose:
-                if (--loops_[depth_ - 1].left > 0) {
-                    pc_ = loops_[depth_ - 1].open + 1;
-                } else {
-                    --depth_;
-                    ++pc_;
-                }
+            default:
                 break;
         }
     }
@@ -125,7 +127,9 @@ const EditDescriptor& FormatWalker::next_data_edit(Sink& sink) {
         --edit_left_;
         return edits[pc_ - 1];
     }
-    if (!advance_to_data_edit(sink)) {
+    // Most often the next edit is a data edit already; only the others need the walk.
+    const bool at_data_edit = pc_ < edits.size() && edits[pc_].kind <= Edit::F;
+    if (!at_data_edit && !advance_to_data_edit(sink)) {
         // The format ended with items left: the record ends and the format starts again at
         // its last top-level group.
         // A format, or the group it starts again at, without a data edit cannot take an item.

@@ -5,22 +5,9 @@
 
 namespace recordio {
 
-void FormattedWriter::apply_skip() {
-    if (pending_skip_ > 0) {
-        out_.line().append(static_cast<std::size_t>(pending_skip_), ' ');
-        pending_skip_ = 0;
-    }
-}
-
-void FormattedWriter::put(const OutItem& item) {
-    const EditDescriptor& edit = walker_.next_data_edit(*this);
-    apply_skip();
-    write_edit(out_.line(), edit, item);
-}
-
 void FormattedWriter::literal(std::string_view text) {
     apply_skip();
-    out_.line().append(text);
+    out_.append(text);
 }
 
 void FormattedWriter::next_record() {

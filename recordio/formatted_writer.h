@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format.h"
+#include "edit_output.h"
 #include "items.h"
 #include "record_output.h"
 
@@ -13,7 +14,11 @@ class FormattedWriter {
 public:
     FormattedWriter(Unit& unit, const Format& format) : out_(unit), walker_(format) {}
 
-    void put(const OutItem& item);
+    void put(const OutItem& item) {
+        const EditDescriptor& edit = walker_.next_data_edit(*this);
+        apply_skip();
+        write_edit(out_, edit, item);
+    }
     void end();
 
     // Control edits, called back by the format walker.
@@ -22,7 +27,12 @@ public:
     void next_record();
 
 private:
-    void apply_skip();
+    void apply_skip() {
+        if (pending_skip_ > 0) {
+            out_.append_blanks(static_cast<std::size_t>(pending_skip_));
+            pending_skip_ = 0;
+        }
+    }
 
     RecordOutput out_;
     FormatWalker walker_;

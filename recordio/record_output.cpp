@@ -6,11 +6,15 @@
 
 namespace recordio {
 
-RecordOutput::RecordOutput(Unit& unit) : unit_(unit), line_(record_buffer()) { line_.clear(); }
+RecordOutput::RecordOutput(Unit& unit) : unit_(unit), buffer_(record_buffer()) {}
+
+void RecordOutput::grow(std::size_t size) {
+    buffer_.resize(size < 2 * buffer_.size() ? 2 * buffer_.size() : size + 256);
+}
 
 void RecordOutput::emit() {
-    if (const int error = unit_.write_record(line_)) fail_system(op::write, error);
-    line_.clear();
+    if (const int error = unit_.write_record(std::string_view(buffer_.data(), size_))) fail_system(op::write, error);
+    size_ = 0;
 }
 
 void RecordOutput::finish() {

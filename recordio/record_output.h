@@ -1,25 +1,49 @@
 // The record a WRITE is building, and the one way every WRITE ends.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "unit.h"
 
 namespace recordio {
 
+// The record's characters are written in place into a buffer that every statement reuses, so
+// building a record neither allocates nor fills anything twice.
 class RecordOutput {
 public:
     explicit RecordOutput(Unit& unit);
 
-    std::string& line() { return line_; }
-    // The line goes to the unit as one record, and a new one begins.
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    // Room for n more characters at the end of the record, every one of which the caller writes.
+    char* extend(std::size_t n) {
+        if (size_ + n > buffer_.size()) grow(size_ + n);
+        char* at = buffer_.data() + size_;
+        size_ += n;
+        return at;
+    }
+    void append(std::string_view text) {
+        if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
+    }
+    void append_blanks(std::size_t n) {
+        char* at = extend(n);
+        for (std::size_t i = 0; i < n; ++i) at[i] = ' ';
+    }
+
+    // The record goes to the unit, and a new one begins.
     void emit();
     // Ends the WRITE: its last record goes to the unit, and a console's to the stream at once.
     void finish();
 
 private:
+    void grow(std::size_t size);
+
     Unit& unit_;
-    std::string& line_;
+    std::string& buffer_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace recordio
