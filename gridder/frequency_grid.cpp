@@ -2,10 +2,18 @@
 #include "frequency_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace gridder {
 
 namespace {
+
+std::int32_t* zeroed_counts(std::size_t cells) {
+    void* counts = std::calloc(cells, sizeof(std::int32_t));
+    if (counts == nullptr) throw std::bad_alloc();
+    return static_cast<std::int32_t*>(counts);
+}
 
 std::vector<float> upper_limits(float width, std::int32_t n) {
     std::vector<float> labels(static_cast<std::size_t>(n));
@@ -44,13 +52,18 @@ FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t n
       ny_(ny),
       x_axis_(dx, nx),
       y_axis_(dy, ny),
-      freq_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0),
+      freq_(zeroed_counts(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny))),
+      cells_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny)),
       labelx_(upper_limits(dx, nx)),
       labely_(upper_limits(dy, ny)) {}
 
+void FrequencyGrid::FreeCounts::operator()(std::int32_t* counts) const { std::free(counts); }
+
 void FrequencyGrid::clear() {
     pending_count_ = 0;
-    std::fill(freq_.begin(), freq_.end(), 0);
+    if (zero_) return;  // a sample without pairs in the grid leaves nothing to clear
+    std::fill_n(freq_.get(), cells_, 0);
+    zero_ = true;
 }
 
 std::int32_t FrequencyGrid::class_of(float value, float width, std::int32_t n) {
@@ -62,6 +75,7 @@ void FrequencyGrid::count(float x, float y) {
     const std::int32_t i = x_axis_.class_of(x);
     const std::int32_t j = y_axis_.class_of(y);
     if (i < 0 || j < 0) return;
+    zero_ = false;
     const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
     // Reading a pair takes longer than fetching a count from memory, so the count fetched
     // 16 pairs ago is at hand: without this, a 5000 by 5000 grid waited for memory at
@@ -85,8 +99,7 @@ void FrequencyGrid::add_pending() const {
 
 std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
     add_pending();
-    return std::span<const std::int32_t>(freq_).subspan(static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_),
-                                                        static_cast<std::size_t>(nx_));
+    return {freq_.get() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_), static_cast<std::size_t>(nx_)};
 }
 
 }  // namespace gridder

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -58,7 +59,14 @@ private:
     float dx_, dy_;
     std::int32_t nx_, ny_;
     Axis x_axis_, y_axis_;
-    mutable std::vector<std::int32_t> freq_;  // Y class major: one Y class's counts are contiguous
+    // The counts, Y class major: one Y class's counts are contiguous. They come zero-filled from
+    // the system (calloc), so a grid of 10000 by 10000 costs memory only where it is used.
+    struct FreeCounts {
+        void operator()(std::int32_t* counts) const;
+    };
+    std::unique_ptr<std::int32_t[], FreeCounts> freq_;
+    std::size_t cells_;
+    bool zero_ = true;  // no pair has been counted since the counts were last all 0
     std::vector<float> labelx_, labely_;
     // The cells of the last pairs counted, whose memory is being fetched, in a ring.
     static constexpr std::size_t delay = 16;
