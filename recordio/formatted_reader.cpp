@@ -3,6 +3,7 @@
 
 #include "edit_input.h"
 #include "io_error.h"
+#include "statement.h"
 
 namespace recordio {
 
@@ -32,7 +33,7 @@ void FormattedReader::take(const InItem& item) {
     pos_ += read_edit(columns, width, edit, item);
 }
 
-void FormattedReader::end(IoStatus& status) {
+void FormattedReader::end(detail::Outcome& status) {
     walker_.finish(*this);
     status.first_line = first_line_;
     status.last_line = unit_.line_number();

@@ -5,11 +5,14 @@
 
 #include "fixed_field.h"
 #include "format.h"
-#include "io_status.h"
 #include "items.h"
 #include "unit.h"
 
 namespace recordio {
+
+namespace detail {
+struct Outcome;  // statement.h: where a READ found its values
+}
 
 // Only the columns that the format reaches are held; the rest of a line is skipped unread.
 class FormattedReader {
@@ -22,7 +25,7 @@ public:
         take({InItem::Kind::chars, nullptr, item.data(), N});
     }
     void get(float& item) { take({InItem::Kind::real, &item}); }
-    void end(IoStatus& status);
+    void end(detail::Outcome& status);
 
     // Control edits, called back by the format walker.
     void literal(std::string_view) {}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "io_error.h"
+#include "statement.h"
 
 namespace recordio {
 
@@ -123,7 +124,7 @@ void ListReader::get(float& item) {
     item = value_.to_float();
 }
 
-void ListReader::end(IoStatus& status) {
+void ListReader::end(detail::Outcome& status) {
     status.first_line = first_line_;
     status.last_line = last_line_;
     if (p_ < end_ && *p_ == '\n') {

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "io_status.h"
 #include "number_scanner.h"
 #include "unit.h"
 
 namespace recordio {
+
+namespace detail {
+struct Outcome;  // statement.h: where a READ found its values
+}
 
 // Scans the unit's input window in place, one pass over the bytes: each value's end is found,
 // its syntax checked and its digits gathered together, and only a bounded part of any value is
@@ -22,7 +25,7 @@ public:
     void get(std::int32_t& item);
     void get(float& item);
     // Ends the statement: the rest of the line that held the last value is discarded.
-    void end(IoStatus& status);
+    void end(detail::Outcome& status);
 
 private:
     // Moves to the next value (true: in value_) or null (false).

@@ -19,10 +19,14 @@ namespace {
     std::exit(status);
 }
 
-// "go" and the line end resume; anything else stops.
+// "go" and the line end resume; anything else stops. A console that can no longer be read has
+// gone (its window was closed): the run ends as a hang-up does, whichever of the two the system
+// tells first.
 bool reply_is_go(Unit& console) {
     bool ends = false;
-    return console.line_columns(2, &ends) == "go" && ends;
+    const bool go = console.line_columns(2, &ends) == "go" && ends;
+    if (!go && console.read_error() != 0) end_run("Hangup\n", 1);
+    return go;
 }
 
 }  // namespace

@@ -35,12 +35,23 @@ namespace {
 
 }  // namespace
 
-IoStatus settle(const IoFailure& failure, OnFailure on_failure, int unit) {
+IoStatus Outcome::status() const {
+    IoStatus status;
+    status.kind = kind;
+    if (kind != IoStatus::Kind::ok) status.message.append(op).append(": ").append(message);
+    status.first_line = first_line;
+    status.last_line = last_line;
+    status.discarded_values = discarded_values;
+    return status;
+}
+
+Outcome settle(const IoFailure& failure, OnFailure on_failure, int unit) {
     const bool returns = on_failure == OnFailure::status || (on_failure == OnFailure::end_branch && failure.end_of_file);
     if (!returns) report(failure.op, failure.message, unit);
-    IoStatus status;
+    Outcome status;
     status.kind = failure.end_of_file ? IoStatus::Kind::end_of_file : IoStatus::Kind::error;
-    status.message.append(failure.op).append(": ").append(failure.message);
+    status.op = failure.op;
+    status.message = failure.message;
     if (unit >= 0 && unit < UnitTable::count && units()[unit].connected()) {
         Unit& u = units()[unit];
         status.first_line = status.last_line = u.line_number();

@@ -1,7 +1,9 @@
 // One READ or WRITE in progress: what the fatal report describes, and what a failure does.
 #pragma once
 
+#include <cstdint>
 #include <new>
+#include <string_view>
 
 #include "format.h"
 #include "io_error.h"
@@ -34,6 +36,20 @@ enum class OnFailure {
 
 namespace detail {
 
+// What a statement came to, as it goes back up: no allocation, whatever its outcome.
+struct Outcome {
+    IoStatus::Kind kind = IoStatus::Kind::ok;
+    std::string_view op{};
+    std::string_view message{};
+    std::int64_t first_line = 0;
+    std::int64_t last_line = 0;
+    bool discarded_values = false;
+
+    bool ok() const { return kind == IoStatus::Kind::ok; }
+    // The public status, with its message ("op: message") as text of its own.
+    IoStatus status() const;
+};
+
 // Sets up the state that the fatal report describes; at its end the statement's format is no
 // longer the one in progress (also when the statement failed).
 class StatementScope {
@@ -49,17 +65,17 @@ public:
 Unit& statement_unit(int number, Direction direction);
 
 // What a failure of the statement does under on_failure: returns its status, or ends the run.
-IoStatus settle(const IoFailure& failure, OnFailure on_failure, int unit);
+Outcome settle(const IoFailure& failure, OnFailure on_failure, int unit);
 [[noreturn]] void out_of_memory(int unit);
 
-// Runs one statement: body(unit, status) does its work and may fill in the status.
+// Runs one statement: body(unit, outcome) does its work and may fill in where it read.
 template <class Body>
-IoStatus run_statement(int unit, Direction direction, const Format* format, OnFailure on_failure, Body&& body) {
+Outcome run_statement(int unit, Direction direction, const Format* format, OnFailure on_failure, Body&& body) {
     StatementScope scope(unit, direction, format);
     try {
-        IoStatus status;
-        body(statement_unit(unit, direction), status);
-        return status;
+        Outcome outcome;
+        body(statement_unit(unit, direction), outcome);
+        return outcome;
     } catch (const IoFailure& failure) {
         return settle(failure, on_failure, unit);
     } catch (const std::bad_alloc&) {

@@ -38,8 +38,8 @@ void flush_all_units();
 namespace detail {
 
 template <class... Items>
-IoStatus list_read(int unit, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, nullptr, on_failure, [&](Unit& u, IoStatus& status) {
+Outcome list_read(int unit, OnFailure on_failure, Items&... items) {
+    return run_statement(unit, Direction::reading, nullptr, on_failure, [&](Unit& u, Outcome& status) {
         ListReader r(u);
         (get_item(r, items), ...);
         r.end(status);
@@ -47,8 +47,8 @@ IoStatus list_read(int unit, OnFailure on_failure, Items&... items) {
 }
 
 template <class... Items>
-IoStatus formatted_read(int unit, const Format& format, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, &format, on_failure, [&](Unit& u, IoStatus& status) {
+Outcome formatted_read(int unit, const Format& format, OnFailure on_failure, Items&... items) {
+    return run_statement(unit, Direction::reading, &format, on_failure, [&](Unit& u, Outcome& status) {
         FormattedReader r(u, format);
         (get_item(r, items), ...);
         r.end(status);
@@ -59,7 +59,7 @@ IoStatus formatted_read(int unit, const Format& format, OnFailure on_failure, It
 
 template <class... Items>
 void write(int unit, ListDirected, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, nullptr, OnFailure::end_run, [&](Unit& u, IoStatus&) {
+    detail::run_statement(unit, Direction::writing, nullptr, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
         ListWriter w(u);
         (detail::put_item(w, items), ...);
         w.end();
@@ -68,7 +68,7 @@ void write(int unit, ListDirected, const Items&... items) {
 
 template <class... Items>
 void write(int unit, const Format& format, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, &format, OnFailure::end_run, [&](Unit& u, IoStatus&) {
+    detail::run_statement(unit, Direction::writing, &format, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
         FormattedWriter w(u, format);
         (detail::put_item(w, items), ...);
         w.end();
@@ -99,11 +99,11 @@ template <class... Items>
 // READ of the unit begins on the line after the one where it failed.
 template <class... Items>
 IoStatus read_status(int unit, ListDirected, Items&&... items) {
-    return detail::list_read(unit, OnFailure::status, items...);
+    return detail::list_read(unit, OnFailure::status, items...).status();
 }
 template <class... Items>
 IoStatus read_status(int unit, const Format& format, Items&&... items) {
-    return detail::formatted_read(unit, format, OnFailure::status, items...);
+    return detail::formatted_read(unit, format, OnFailure::status, items...).status();
 }
 
 }  // namespace recordio

@@ -220,7 +220,9 @@ class Run:
             if state != "S":
                 return False
             where = self.waiting_in()
-            return kernel_function is None or where in ("", "0") or kernel_function in where
+            # A process that has just woken shows no kernel function ("0"): only a sleep in the
+            # one asked for counts, or the test would go on while the program still runs.
+            return kernel_function is None or kernel_function in where
 
         while not blocked():
             if time.monotonic() > deadline:
