@@ -77,6 +77,11 @@ void FrequencyGrid::count(float x, float y) {
     if (i < 0 || j < 0) return;
     zero_ = false;
     const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+    // A grid that fits the caches is counted at once.
+    if (cells_ <= cached_cells) {
+        ++freq_[cell];
+        return;
+    }
     // Reading a pair takes longer than fetching a count from memory, so the count fetched
     // 16 pairs ago is at hand: without this, a 5000 by 5000 grid waited for memory at
     // almost every pair.

@@ -70,6 +70,8 @@ private:
     std::vector<float> labelx_, labely_;
     // The cells of the last pairs counted, whose memory is being fetched, in a ring.
     static constexpr std::size_t delay = 16;
+    // Grids up to this many cells (1 MiB of counts) fit the caches: their counts are added at once.
+    static constexpr std::size_t cached_cells = std::size_t{1} << 18;
     mutable std::size_t pending_[delay] = {};
     mutable std::size_t pending_count_ = 0;
     std::size_t next_slot_ = 0;

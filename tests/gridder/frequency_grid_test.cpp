@@ -162,38 +162,46 @@ TEST(FrequencyGrid, CountsPairsIntoCellsAndClearsForTheNextSample) {
     }
 }
 
-// Counts are added some pairs after their cell is found; reading a row must see every pair,
-// however many are still waiting, and clearing must drop the waiting ones with the rest.
+// A grid that fits the caches counts each pair at once; a larger one adds a count some pairs
+// after its cell is found. Reading a row must see every pair either way, however many still
+// wait, and clearing must drop the waiting ones with the rest.
 TEST(FrequencyGrid, RowsShowEveryPairCountedSoFar) {
     const float dx = 0.1f, dy = 0.5f;
-    const std::int32_t nx = 200, ny = 30;
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(-1.0f, 21.0f), y(-1.0f, 16.0f);
-    FrequencyGrid grid(dx, dy, nx, ny);
-    std::vector<std::int32_t> expected(static_cast<std::size_t>(nx * ny), 0);
-    for (const int pairs : {0, 1, 15, 16, 17, 33, 1000}) {
-        for (int k = 0; k < pairs; ++k) {
-            const float px = x(rng), py = y(rng);
-            grid.count(px, py);
-            const std::int32_t i = brute_force_class(px, dx, nx), j = brute_force_class(py, dy, ny);
-            if (i >= 0 && j >= 0) ++expected[static_cast<std::size_t>(j * nx + i)];
-        }
-        for (std::int32_t j = 1; j <= ny; ++j) {
-            const auto row = grid.row(j);
-            const auto first = expected.begin() + (j - 1) * nx;
-            ASSERT_TRUE(std::equal(row.begin(), row.end(), first, first + nx)) << "after " << pairs << " more pairs";
+    for (const std::int32_t nx : {200, 2000}) {  // 6000 cells, and 60000 that do not fit
+        const std::int32_t ny = nx == 200 ? 30 : 300;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(-1.0f, static_cast<float>(nx) * dx + 1.0f), y(-1.0f, 16.0f);
+        FrequencyGrid grid(dx, dy, nx, ny);
+        std::vector<std::int32_t> expected(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0);
+        for (const int pairs : {0, 1, 15, 16, 17, 33, 1000}) {
+            for (int k = 0; k < pairs; ++k) {
+                const float px = x(rng), py = y(rng);
+                grid.count(px, py);
+                const std::int32_t i = brute_force_class(px, dx, nx), j = brute_force_class(py, dy, ny);
+                if (i >= 0 && j >= 0) ++expected[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i)];
+            }
+            for (std::int32_t j = 1; j <= ny; ++j) {
+                const auto row = grid.row(j);
+                const auto first = expected.begin() + static_cast<std::ptrdiff_t>(j - 1) * nx;
+                ASSERT_TRUE(std::equal(row.begin(), row.end(), first, first + nx)) << nx << " classes, after " << pairs << " more pairs";
+            }
         }
     }
 }
 
 TEST(FrequencyGrid, ManyPairsInOneCellAndClearingWhilePairsWait) {
-    FrequencyGrid grid(1, 1, 2, 1);
-    for (int k = 0; k < 40; ++k) grid.count(1.5f, 0.5f);
-    EXPECT_EQ(grid.row(1)[1], 40);
-    for (int k = 0; k < 5; ++k) grid.count(0.5f, 0.5f);
-    grid.clear();
-    grid.count(1.5f, 0.5f);
-    EXPECT_EQ(std::vector<std::int32_t>(grid.row(1).begin(), grid.row(1).end()), (std::vector<std::int32_t>{0, 1}));
+    for (const std::int32_t nx : {2, 1000}) {  // 2 cells counted at once, 300000 added later
+        FrequencyGrid grid(1, 1, nx, nx == 2 ? 1 : 300);
+        for (int k = 0; k < 40; ++k) grid.count(1.5f, 0.5f);
+        EXPECT_EQ(grid.row(1)[1], 40) << nx;
+        for (int k = 0; k < 5; ++k) grid.count(0.5f, 0.5f);
+        grid.clear();
+        grid.count(1.5f, 0.5f);
+        const auto row = grid.row(1);
+        EXPECT_EQ(row[0], 0) << nx;
+        EXPECT_EQ(row[1], 1) << nx;
+        EXPECT_EQ(std::count(row.begin(), row.end(), 0), nx - 1) << nx;
+    }
 }
 
 TEST(FrequencyGrid, CountsTheLastOfTenThousandClassesAndNothingBeyond) {
