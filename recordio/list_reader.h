@@ -36,8 +36,9 @@ private:
     // At a CR: true (and past it) when a LF follows, so that the two end the line.
     bool cr_ends_line();
     // More input when the window is used up; false at the end of the file.
-    bool more();
-    [[noreturn]] void failed(std::string_view op, std::string_view message);
+    // (Both rare: kept out of the way of the common path.)
+    [[gnu::cold]] bool more();
+    [[noreturn, gnu::cold]] void failed(std::string_view op, std::string_view message);
 
     Unit& unit_;
     const char* p_;

@@ -41,12 +41,6 @@ int Unit::close() {
     return error;
 }
 
-void Unit::in_consume(const char* p) {
-    const auto at = static_cast<std::size_t>(p - in_.get());
-    if (at > in_begin_ && p[-1] != '\n') after_line_end_ = false;
-    in_begin_ = at;
-}
-
 bool Unit::in_more() {
     if (end_met_) return false;
     const std::size_t kept = in_end_ - in_begin_;

@@ -34,7 +34,11 @@ public:
     const char* in_pos() const { return in_.get() + in_begin_; }
     const char* in_end() const { return in_.get() + in_end_; }
     // The bytes before p are read.
-    void in_consume(const char* p);
+    void in_consume(const char* p) {
+        const auto at = static_cast<std::size_t>(p - in_.get());
+        if (at > in_begin_ && p[-1] != '\n') after_line_end_ = false;
+        in_begin_ = at;
+    }
     // Reads more of the file into the window, keeping what is not read yet. False at the end of
     // the file, or after a failed read (read_error()): the READ has then met the end.
     bool in_more();
