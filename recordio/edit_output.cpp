@@ -15,15 +15,26 @@ namespace {
 // Right-justifies the sign and text in the w columns of the field, or fills them with asterisks
 // when they do not fit: the one rule of every numeric field that is too narrow. A field is a
 // few columns, so it is filled by hand.
+void asterisks(char* field, std::size_t w) {
+    for (std::size_t i = 0; i < w; ++i) field[i] = '*';
+}
+
+// A short field is blanked in one block (the record keeps room past its end for it).
+void blanks(char* field, std::size_t w) {
+    static constexpr char block[RecordOutput::slack + 1] = "                ";
+    if (w <= RecordOutput::slack) {
+        std::memcpy(field, block, RecordOutput::slack);
+    } else {
+        std::memset(field, ' ', w);
+    }
+}
+
 void fit(char* field, std::size_t w, bool negative, std::string_view text) {
     const std::size_t length = text.size() + (negative ? 1 : 0);
-    if (length > w) {
-        for (std::size_t i = 0; i < w; ++i) field[i] = '*';
-        return;
-    }
-    const std::size_t blanks = w - length;
-    for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
-    if (negative) field[blanks] = '-';
+    if (length > w) return asterisks(field, w);
+    const std::size_t blank = w - length;
+    for (std::size_t i = 0; i < blank; ++i) field[i] = ' ';
+    if (negative) field[blank] = '-';
     for (std::size_t i = 0; i < text.size(); ++i) field[w - text.size() + i] = text[i];
 }
 
@@ -111,9 +122,13 @@ void edit_f(char* field, std::size_t w, float value, int digits) {
 }
 
 void edit_i(char* field, std::size_t w, std::int32_t value) {
-    char buf[24];
-    const std::size_t n = integer_digits(value < 0 ? -static_cast<std::int64_t>(value) : value, buf);
-    fit(field, w, value < 0, std::string_view(buf, n));
+    // The fitting rule of fit(), with the digits written in place from the right.
+    const bool negative = value < 0;
+    const std::uint32_t m = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    if (decimal_digits(m) + (negative ? 1 : 0) > w) return asterisks(field, w);
+    blanks(field, w);
+    char* first = digits_before(field + w, m);
+    if (negative) first[-1] = '-';
 }
 
 void edit_a(char* field, std::size_t w, std::string_view item) {

@@ -33,6 +33,22 @@ inline std::size_t integer_digits(std::int64_t magnitude, char* out) {
     return static_cast<std::size_t>(std::to_chars(out, out + 24, magnitude).ptr - out);
 }
 
+// How many decimal digits a magnitude has.
+inline std::size_t decimal_digits(std::uint32_t m) {
+    std::size_t n = 1;
+    for (std::uint32_t limit = 10; n < 10 && m >= limit; limit *= 10) ++n;
+    return n;
+}
+
+// Writes the decimal digits of m so that they end just before `end`; returns where they begin.
+inline char* digits_before(char* end, std::uint32_t m) {
+    do {
+        *--end = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    return end;
+}
+
 // The edits write exactly the w columns of their field.
 // Fw.d: "%#.*f" right-justified in w columns; an all-zero negative value has no sign; the zero
 // before the point is dropped when the field is exactly one column too narrow for it; otherwise

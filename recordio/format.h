@@ -75,6 +75,19 @@ private:
     // Processes control edits from the current position; returns at a data edit or the end.
     template <class Sink>
     bool advance_to_data_edit(Sink& sink);
+    // At the end of a group: back to its first edit while repetitions are left, else past it.
+    void close_group() {
+        if (depth_ == 0) {  // cannot be: the parser matches every parenthesis
+            ++pc_;
+            return;
+        }
+        if (--loops_[depth_ - 1].left > 0) {
+            pc_ = loops_[depth_ - 1].open + 1;
+        } else {
+            --depth_;
+            ++pc_;
+        }
+    }
 
     const Format& format_;
     std::size_t pc_ = 0;
@@ -92,12 +105,7 @@ bool FormatWalker::advance_to_data_edit(Sink& sink) {
         if (e.kind <= Edit::F) return true;  // a data edit
         // The end of a repeated group is the usual way here (a row of counts): tested first.
         if (e.kind == Edit::GroupClose) {
-            if (--loops_[depth_ - 1].left > 0) {
-                pc_ = loops_[depth_ - 1].open + 1;
-            } else {
-                --depth_;
-                ++pc_;
-            }
+            close_group();
             continue;
         }
         switch (e.kind) {
@@ -127,7 +135,9 @@ const EditDescriptor& FormatWalker::next_data_edit(Sink& sink) {
         --edit_left_;
         return edits[pc_ - 1];
     }
-    // Most often the next edit is a data edit already; only the others need the walk.
+    // Most often the next edit is a data edit, or the end of a group that starts again with one
+    // (a row of counts); only the others need the walk.
+    if (pc_ < edits.size() && edits[pc_].kind == Edit::GroupClose) close_group();
     const bool at_data_edit = pc_ < edits.size() && edits[pc_].kind <= Edit::F;
     if (!at_data_edit && !advance_to_data_edit(sink)) {
         // The format ended with items left: the record ends and the format starts again at

@@ -42,14 +42,15 @@ inline void ListWriter::put(const OutItem& item) {
             out_.append(item.chars);
             return;
         case OutItem::Kind::integer: {
-            char digits[24];
-            const std::int64_t value = item.integer;
-            const std::size_t n = integer_digits(value < 0 ? -value : value, digits);
+            const bool negative = item.integer < 0;
+            const std::uint32_t m = negative ? 0u - static_cast<std::uint32_t>(item.integer)
+                                             : static_cast<std::uint32_t>(item.integer);
+            const std::size_t n = decimal_digits(m);
             make_room(n);  // only the digits count, not the blank and the sign
-            char* text = out_.extend(n + (value < 0 ? 2 : 1));
-            *text++ = ' ';
-            if (value < 0) *text++ = '-';
-            for (std::size_t i = 0; i < n; ++i) text[i] = digits[i];
+            char* text = out_.extend(n + (negative ? 2 : 1));
+            *text = ' ';
+            if (negative) text[1] = '-';
+            digits_before(text + n + (negative ? 2 : 1), m);
             return;
         }
         case OutItem::Kind::real: {

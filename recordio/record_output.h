@@ -19,14 +19,21 @@ public:
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
     // Room for n more characters at the end of the record, every one of which the caller writes.
+    // The `slack` characters after them are the buffer's too: an edit may fill a short field in
+    // one block of that size and then write over the part it does not use.
+    static constexpr std::size_t slack = 16;
     char* extend(std::size_t n) {
-        if (size_ + n > buffer_.size()) grow(size_ + n);
+        if (size_ + n + slack > buffer_.size()) grow(size_ + n + slack);
         char* at = buffer_.data() + size_;
         size_ += n;
         return at;
     }
     void append(std::string_view text) {
-        if (!text.empty()) std::memcpy(extend(text.size()), text.data(), text.size());
+        if (text.size() == 1) {
+            *extend(1) = text[0];  // a separator: the usual item between counts
+        } else if (!text.empty()) {
+            std::memcpy(extend(text.size()), text.data(), text.size());
+        }
     }
     void append_blanks(std::size_t n) {
         char* at = extend(n);

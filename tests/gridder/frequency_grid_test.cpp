@@ -46,7 +46,7 @@ TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsAtAndNextToEveryBoundary) {
     }
 }
 
-TEST(FrequencyGrid, ValuesOfTheDescriptionFallInTheirClasses) {
+TEST(FrequencyGrid, TenthsBoundsAndValuesOffTheGridFallInTheirClassesOrNone) {
     // 0.7 is read as just below 0.7, which lies below 7 times the width 0.1 (just above 0.1).
     EXPECT_EQ(FrequencyGrid::class_of(0.7f, 0.1f, 10), 6);
     EXPECT_EQ(FrequencyGrid::class_of(0.3f, 0.1f, 10), 3);
