@@ -63,6 +63,9 @@ private:
 
     void digit(int d, bool fraction);
     bool repeat_mark();
+    // Where the number stops at p: at the end of the value, or at a character that makes it
+    // no number at all.
+    const char* stop(const char* p);
     double long_to_double() const;
 
     Phase phase_ = Phase::start;
@@ -104,6 +107,11 @@ inline constexpr ValueEnds value_ends{};
 }  // namespace detail
 
 constexpr bool ends_value(char c) { return detail::value_ends.table[static_cast<unsigned char>(c)]; }
+
+inline const char* NumberScanner::stop(const char* p) {
+    if (!ends_value(*p)) phase_ = Phase::bad;
+    return p;
+}
 
 inline double NumberScanner::to_double() const {
     const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
@@ -208,11 +216,8 @@ inline const char* NumberScanner::feed(const char* p, const char* end) {
                     negative_ = c == '-';
                     sign_ = true;
                     phase_ = Phase::sign;
-                } else if (ends_value(c)) {
-                    return p;
                 } else {
-                    phase_ = Phase::bad;
-                    return p;
+                    return stop(p);
                 }
                 break;
             case Phase::integer_digits:
@@ -226,11 +231,8 @@ inline const char* NumberScanner::feed(const char* p, const char* end) {
                     phase_ = Phase::exponent_letter;
                 } else if (c == '*' && phase_ == Phase::integer_digits) {
                     if (!repeat_mark()) return p;
-                } else if (ends_value(c)) {
-                    return p;
                 } else {
-                    phase_ = Phase::bad;
-                    return p;
+                    return stop(p);
                 }
                 break;
             case Phase::exponent_letter:
@@ -242,11 +244,8 @@ inline const char* NumberScanner::feed(const char* p, const char* end) {
                 } else if ((c == '+' || c == '-') && phase_ == Phase::exponent_letter) {
                     exponent_negative_ = c == '-';
                     phase_ = Phase::exponent_sign;
-                } else if (ends_value(c)) {
-                    return p;
                 } else {
-                    phase_ = Phase::bad;
-                    return p;
+                    return stop(p);
                 }
                 break;
             case Phase::bad:
