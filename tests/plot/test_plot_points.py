@@ -29,8 +29,8 @@ BUILD = None          # set from the command line
 
 def load_plot_points():
     loader = importlib.machinery.SourceFileLoader("plot_points", str(PLOT_POINTS))
-    spec = importlib.util.spec_from_loader("plot_points", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("plot_points", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 
