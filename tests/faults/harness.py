@@ -7,6 +7,7 @@ characters, as tools/ptyrun does; standard output and standard error go to files
 wants them elsewhere.
 """
 
+import argparse
 import errno
 import fcntl
 import os
@@ -16,9 +17,11 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import time
+import unittest
 
 # How long any run, or any wait inside one, may take before the test gives up on it.
 TIMEOUT = 60.0
@@ -51,6 +54,20 @@ def add_build_arguments(parser):
 
 def build_from(args):
     return Build(args.build, args.inject, args.sanitized.upper() in ("ON", "1", "TRUE", "YES"))
+
+
+def main(test_module, scenarios=None):
+    """Runs a test file's tests: sets its BUILD from the command line and, for tests of one of
+    the scenarios, its SCENARIO from the scenario named there."""
+    parser = argparse.ArgumentParser(description=test_module.__doc__.splitlines()[0])
+    add_build_arguments(parser)
+    if scenarios is not None:
+        parser.add_argument("scenario", choices=sorted(scenarios))
+    args, rest = parser.parse_known_args()
+    test_module.BUILD = build_from(args)
+    if scenarios is not None:
+        test_module.SCENARIO = scenarios[args.scenario]()
+    unittest.main(module=test_module, argv=[sys.argv[0]] + rest, verbosity=2)
 
 
 class Folder:

@@ -12,7 +12,6 @@ exactly once), no later file, and no console output past the interrupted write. 
 pairs of signals are sent at a file write and at a console write.
 """
 
-import argparse
 import signal
 import sys
 import unittest
@@ -102,16 +101,6 @@ class Interrupts(unittest.TestCase):
                     self.check_case(event, first, second)
 
 
-def main():
-    global BUILD, SCENARIO
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    harness.add_build_arguments(parser)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args, rest = parser.parse_known_args()
-    BUILD = harness.build_from(args)
-    SCENARIO = SCENARIOS[args.scenario]()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    harness.main(sys.modules[__name__], SCENARIOS)

@@ -13,7 +13,6 @@ The memory limits are left out in a sanitizer build, whose shadow memory needs t
 space.
 """
 
-import argparse
 import re
 import sys
 import unittest
@@ -182,14 +181,6 @@ class MemoryLimit(unittest.TestCase):
         self.assertEqual(result.files, {GRID: grid_with_one_pair_at(2, 2)})
 
 
-def main():
-    global BUILD
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    harness.add_build_arguments(parser)
-    args, rest = parser.parse_known_args()
-    BUILD = harness.build_from(args)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    harness.main(sys.modules[__name__])

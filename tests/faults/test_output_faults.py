@@ -12,7 +12,6 @@ and leave the earlier files whole, the failing one as whole records, no later fi
 (expectations.py).
 """
 
-import argparse
 import errno
 import sys
 import unittest
@@ -116,16 +115,6 @@ class OutputFaults(unittest.TestCase):
                 expectations.check(self, expectations.after_fault(self.good, event, lines), result)
 
 
-def main():
-    global BUILD, SCENARIO
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    harness.add_build_arguments(parser)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args, rest = parser.parse_known_args()
-    BUILD = harness.build_from(args)
-    SCENARIO = SCENARIOS[args.scenario]()
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    harness.main(sys.modules[__name__], SCENARIOS)

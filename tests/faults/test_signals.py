@@ -8,7 +8,6 @@ Every case waits for a handshake (a text shown, the program asleep in the call t
 it, a write held at the fault library's gate) before it sends anything.
 """
 
-import argparse
 import fcntl
 import os
 import signal
@@ -213,14 +212,6 @@ class SignalsDuringTheFatalReport(unittest.TestCase):
         self.assertEqual(result.files, {target: records_of_two_samples})
 
 
-def main():
-    global BUILD
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    harness.add_build_arguments(parser)
-    args, rest = parser.parse_known_args()
-    BUILD = harness.build_from(args)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    harness.main(sys.modules[__name__])
