@@ -92,19 +92,12 @@ int main(int argc, char** argv) {
     const bool combined = std::string_view(argv[3]) == "2";
     const float zmax = to_real(argv[4]);
 
-    std::string list_text, text;
-    bench::read_whole(argv[1], list_text);
+    std::string text;
     std::vector<float> f(static_cast<std::size_t>(profile.ncell()));
     std::unique_ptr<bench::NewFile> all;
     if (combined) all = std::make_unique<bench::NewFile>(trim_right(std::string("ALL") + std::string(suffix(ans))));
-    std::size_t start = 0;
-    while (start < list_text.size()) {
-        std::size_t line_end = list_text.find('\n', start);
-        if (line_end == std::string::npos) line_end = list_text.size();
-        std::string record = list_text.substr(start, line_end - start);
-        start = line_end + 1;
-        if (!record.empty() && record.back() == '\r') record.pop_back();
-        record.resize(31, ' ');  // "(F6.3,1X,A24)": the age in columns 1-6, the name in 8-31
+    // "(F6.3,1X,A24)": the age in columns 1-6, the name in 8-31.
+    for (const std::string& record : bench::list_records(argv[1], 31)) {
         std::string age_field = record.substr(0, 6);
         std::erase(age_field, ' ');
         if (age_field.find('.') == std::string::npos) bench::fail("an age without a point", age_field);

@@ -33,6 +33,22 @@ void read_whole(const std::string& name, std::string& text) {
     if (failed) fail("read failed", name);
 }
 
+std::vector<std::string> list_records(const std::string& name, std::size_t columns) {
+    std::string text;
+    read_whole(name, text);
+    std::vector<std::string> records;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t line_end = text.find('\n', start);
+        if (line_end == std::string::npos) line_end = text.size();
+        std::string record = text.substr(start, line_end - start);
+        start = line_end + 1;
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        record.resize(columns, ' ');
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 NewFile::NewFile(const std::string& name)
     : name_(name),
       file_(std::fopen(name.c_str(), "wbx")),

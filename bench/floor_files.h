@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -13,6 +14,10 @@ namespace bench {
 
 // Reads the whole file into text, reusing the storage that text already has.
 void read_whole(const std::string& name, std::string& text);
+
+// The records of a sample list, each without its line end (LF or CR LF) and blank-filled or
+// cut to `columns`, as a formatted READ of that many columns sees it.
+std::vector<std::string> list_records(const std::string& name, std::size_t columns);
 
 // A file created by the floor, which must not exist yet (as the programs' STATUS "NEW"). Its
 // text is gathered in a buffer of 1 MiB, written to the file whenever the next piece does

@@ -138,17 +138,10 @@ int main(int argc, char** argv) {
     }
     const bool converter_ready = std::string_view(argv[7]) == "1";
 
-    std::string list_text, text;
-    bench::read_whole(argv[6], list_text);
+    std::string text;
     FrequencyGrid grid(dx, dy, *nx, *ny);
-    std::size_t start = 0;
-    while (start < list_text.size()) {
-        std::size_t line_end = list_text.find('\n', start);
-        if (line_end == std::string::npos) line_end = list_text.size();
-        std::string record = list_text.substr(start, line_end - start);
-        start = line_end + 1;
-        if (!record.empty() && record.back() == '\r') record.pop_back();
-        record.resize(16, ' ');  // the stem: the record's first 16 columns, blank-filled
+    // The stem: the record's first 16 columns, blank-filled.
+    for (const std::string& record : bench::list_records(argv[6], 16)) {
         const std::string output = record + "_grd.txt";
         bench::read_whole(trim_right(record + ".txt"), text);
         grid.clear();
