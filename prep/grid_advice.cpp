@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "grid_extent.h"
+
 namespace prep {
 
 namespace {
@@ -34,16 +36,6 @@ bool covers(float value, float width, std::int32_t n) {
 
 }  // namespace
 
-std::int64_t classes_needed(float value, float width) {
-    const double v = value, w = width;
-    auto k = static_cast<std::int64_t>(std::floor(v / w));
-    if (k < 0) k = 0;
-    // The quotient is rounded: step to the exact answer of the comparison xybinner makes.
-    while (k > 0 && v < static_cast<double>(k) * w) --k;
-    while (!(v < static_cast<double>(k) * w)) ++k;
-    return k;
-}
-
 float exact_width_covering(float value, std::int32_t n) {
     // Start below the quotient and step up through 1, 1.25, 1.5, 2, 2.5, 3, 4 ... times 2^e.
     int e = 0;
@@ -63,7 +55,8 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
     out << "Grid settings for xybinner (largest X " << number(x_max) << ", largest Y " << number(y_max) << "):\n";
     if (!dx_typed.empty()) {
         const float dx = std::strtof(dx_typed.c_str(), nullptr), dy = std::strtof(dy_typed.c_str(), nullptr);
-        const std::int64_t kx = classes_needed(x_max, dx), ky = classes_needed(y_max, dy);
+        const std::int64_t kx = scanner::classes_to_cover(x_max, dx).value_or(0);
+        const std::int64_t ky = scanner::classes_to_cover(y_max, dy).value_or(0);
         out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << number(static_cast<double>(kx) * dx)
             << " and YMAX " << number(static_cast<double>(ky) * dy) << " at the least (" << kx << " and " << ky
             << " classes";

@@ -7,11 +7,6 @@
 
 namespace prep {
 
-// The smallest number of classes of the width that counts the value as xybinner does: the
-// smallest k with value < k * width, the product formed exactly. The value is 0 or more and
-// the width a finite number above 0.
-std::int64_t classes_needed(float value, float width);
-
 // The smallest width among 1, 1.25 and 1.5 times a power of two (exact in binary, so that every
 // class bound is the decimal number it prints as) with which n classes count the value.
 float exact_width_covering(float value, std::int32_t n);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "grid_extent.h"
+#include "class_edges.h"
 #include "list_scan.h"
 #include "report.h"
 
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         if (!values[i - 2]) return wrong("not a number: " + std::string(argv[i]));
     }
     std::optional<scanner::GridExtent> grid;
+    scanner::TypedGrid typed;
+    if (argc >= 4) typed.xmax = argv[2], typed.ymax = argv[3];
+    if (argc == 6) typed.dx = argv[4], typed.dy = argv[5];
     if (argc >= 4) {
         const float xmax = *values[0], ymax = *values[1];
         if (!(xmax > 0 && ymax > 0)) return wrong("XMAX and YMAX must be greater than 0");
@@ -79,11 +83,23 @@ int main(int argc, char** argv) {
 
     const std::string_view list = argv[1];
     if (list.size() > 20) std::cout << "xybinner reads the first 20 characters of the list's name only.\n";
-    const scanner::ListScan scan = scanner::scan_list(list, grid);
+    std::optional<scanner::ClassEdges> edges;
+    if (grid && grid->has_classes()) edges.emplace(*grid, typed.dx, typed.dy);
+    // The report starts once the list is open, so that a list that is not there writes nothing.
+    std::optional<scanner::Report> report;
+    const scanner::ListScan scan = scanner::scan_list(list, grid, edges ? &*edges : nullptr, [&](const scanner::RecordScan& r) {
+        if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
+        report->record(r);
+    });
+    if (!scan.error.empty() && !report) {
+        std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
+        return 2;
+    }
+    if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
+    const int status = report->finish(scan);
     if (!scan.error.empty()) {
         std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
         return 2;
     }
-    scanner::write_report(std::cout, list.substr(0, 20), scan, grid);
-    return scanner::exit_status(scan);
+    return status;
 }

@@ -12,7 +12,14 @@ namespace {
 
 using scanner::RecordFinding;
 
-class ListScanTest : public stest::InTempFolder {};
+class ListScanTest : public stest::InTempFolder {
+protected:
+    // Every record's scan, gathered as the scan hands them out.
+    std::vector<scanner::RecordScan> records;
+    scanner::ListScan scan_list(const char* name) {
+        return scanner::scan_list(name, std::nullopt, nullptr, [&](const scanner::RecordScan& r) { records.push_back(r); });
+    }
+};
 
 TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
     write("list.txt",
@@ -30,8 +37,9 @@ TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
     write("SAMPLE0000000003_grd.txt", "");
     write("SAMPLE0000000004.txt", "X Y\n");
 
-    const scanner::ListScan scan = scanner::scan_list("list.txt", std::nullopt);
+    const scanner::ListScan scan = scan_list("list.txt");
     EXPECT_EQ(scan.error, "");
+    EXPECT_EQ(scan.records, 7);
     const struct {
         int line;
         const char* input;
@@ -49,9 +57,9 @@ TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
         {6, "SAMPLE0000000003.txt", "SAMPLE0000000003_grd.txt", {RecordFinding::grid_exists}, 1},
         {7, "SAMPLE0000000004.txt", "SAMPLE0000000004_grd.txt", {}, 0},
     };
-    ASSERT_EQ(scan.records.size(), std::size(expected));
+    ASSERT_EQ(records.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& r = scan.records[i];
+        const auto& r = records[i];
         const auto& e = expected[i];
         EXPECT_EQ(r.line, e.line);
         EXPECT_EQ(r.input, e.input) << e.line;
@@ -59,18 +67,19 @@ TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
         EXPECT_EQ(r.findings, e.findings) << e.line;
         EXPECT_EQ(r.sample ? r.sample->pairs : -1, e.pairs) << e.line;
     }
-    EXPECT_EQ(scan.records[1].open_message, "open: No such file or directory");
-    EXPECT_EQ(scan.records[4].same_stem_as, 1);
-    EXPECT_EQ(scan.records[6].record, "SAMPLE0000000004.txt");
-    EXPECT_EQ(scan.records[6].sample->stopped, "invalid number: incomprehensible list input");
+    EXPECT_EQ(records[1].open_message, "open: No such file or directory");
+    EXPECT_EQ(records[4].same_stem_as, 1);
+    EXPECT_EQ(records[6].record, "SAMPLE0000000004.txt");
+    EXPECT_EQ(records[6].sample->stopped, "invalid number: incomprehensible list input");
 }
 
 TEST_F(ListScanTest, AListThatCannotBeOpenedOrIsEmpty) {
-    EXPECT_EQ(scanner::scan_list("nolist.txt", std::nullopt).error, "open: No such file or directory");
+    EXPECT_EQ(scan_list("nolist.txt").error, "open: No such file or directory");
     write("empty.txt", "");
-    const auto empty = scanner::scan_list("empty.txt", std::nullopt);
+    const auto empty = scan_list("empty.txt");
     EXPECT_EQ(empty.error, "");
-    EXPECT_TRUE(empty.records.empty());
+    EXPECT_EQ(empty.records, 0);
+    EXPECT_TRUE(records.empty());
 }
 
 }  // namespace

@@ -42,22 +42,25 @@ printf '5.1 17.2\n5,87 17,33\n' >CORE01_0010cm_CL.txt
 printf 'X Y\n1 2\n' >CORE01_0020cm_CL.txt
 printf '14 3\n-1 2\n13.5 53.9\n' >CORE01_0030cm_CL.txt
 {
-  echo 'Sample list "list.txt": 3 records.'
+  echo 'Sample list "list.txt".'
   echo 'Grid: X from 0 to 14 in 14 classes of 1, Y from 0 to 54 in 27 classes of 2.'
+  echo 'The grid fits cubestacker4 (14 X and 27 Y classes: grid files of 27 records of 14 counts, with converter output requested). Its classes are the build'"'"'s own: every scaling option gives the true X and Y.'
   echo
   row 'sample file' pairs 'X min' 'X max' 'Y min' 'Y max' 'not counted'
   row CORE01_0010cm_CL.txt 2 5 5.1 17.2 87 1
-  row CORE01_0020cm_CL.txt 0 - - - - 0
+  # The scan reads on past the header as if its line were not there.
+  row CORE01_0020cm_CL.txt 1 1 1 2 2 0
   row CORE01_0030cm_CL.txt 3 -1 14 2 53.9 2
-  row total 5 -1 14 2 87 3
+  row total 6 -1 14 2 87 3
   echo
   echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": more than two values on the line: xybinner takes (5, 87) and drops the rest (decimal commas?)'
   echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": (5, 87) lies outside the grid: not counted'
-  echo 'CORE01_0020cm_CL.txt line 1 "X Y": not a number (a header line or a word?): xybinner stops the run here; the rest of this file is not scanned'
+  echo 'CORE01_0020cm_CL.txt line 1 "X Y": not a number (a header line or a word?): xybinner stops the run here; the scan goes on as if the line were not there'
   echo 'CORE01_0030cm_CL.txt line 1 "14 3": (14, 3) lies outside the grid: not counted'
   echo 'CORE01_0030cm_CL.txt line 2 "-1 2": (-1, 2) lies outside the grid: not counted'
   echo
-  echo '3 of 5 pairs outside the grid.'
+  echo 'The list holds 3 records.'
+  echo '3 of 6 pairs outside the grid.'
   echo '1 pair has a negative X or Y, which no grid counts.'
   echo 'The smallest limits that count every other pair with these widths: XMAX 15 and YMAX 88 (15 and 44 classes).'
   echo 'xybinner would stop before the end of the list: see above.'
