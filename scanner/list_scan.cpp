@@ -40,6 +40,16 @@ bool name_taken(std::string_view field) {
     return status.type() != std::filesystem::file_type::not_found && status.type() != std::filesystem::file_type::none;
 }
 
+// A device or a FIFO under the sample's name: /dev/zero, for one, is a line that never ends.
+bool special_file(std::string_view field) {
+    const std::string name(field.substr(0, field.find_last_not_of(' ') + 1));
+    std::error_code ec;
+    const auto status = std::filesystem::status(name, ec);
+    using std::filesystem::file_type;
+    return !ec && status.type() != file_type::regular && status.type() != file_type::directory &&
+           status.type() != file_type::not_found;
+}
+
 bool folder_read_only() {
     // No write permission for anyone: the grid files cannot be created (ACLs and the superuser
     // aside, which the permission bits do not show).
@@ -61,6 +71,10 @@ ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& 
     ListScan scan;
     scan.folder_read_only = folder_read_only();
     const recordio::FixedField<20> list(list_name);
+    if (special_file(list.view())) {
+        scan.error = "not a file but a device or a FIFO";
+        return scan;
+    }
     if (const auto opened = recordio::open_status(list_unit, list, recordio::Status::old_file); !opened.ok()) {
         scan.error = opened.message;
         return scan;
@@ -96,6 +110,11 @@ ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& 
         }
         if (name_taken(output.view())) r.findings.push_back(RecordFinding::grid_exists);
 
+        if (special_file(input.view())) {
+            r.findings.push_back(RecordFinding::not_a_file);
+            each(r);
+            continue;
+        }
         const recordio::IoStatus opened = recordio::open_status(sample_unit, input, recordio::Status::old_file);
         if (!opened.ok()) {
             r.findings.push_back(RecordFinding::sample_missing);

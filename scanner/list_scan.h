@@ -21,6 +21,7 @@ enum class RecordFinding {
     same_stem,      // the first 16 characters of an earlier record: its grid file exists by then
     grid_exists,    // the grid file's name is taken in the folder (a file, a folder, a link, a FIFO)
     sample_missing, // the sample file cannot be opened
+    not_a_file,     // the sample's name is a device or a FIFO: not read, as it may never end
 };
 
 struct RecordScan {

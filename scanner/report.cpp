@@ -168,6 +168,10 @@ void write_record_findings(std::ostream& out, const RecordScan& r) {
                 out << where << ": the grid file " << quoted(trimmed(r.output))
                     << " exists already: xybinner stops here until it is removed\n";
                 break;
+            case RecordFinding::not_a_file:
+                out << where << ": the sample file " << quoted(trimmed(r.input))
+                    << " is a device or a FIFO, not a file: xybinner may read it without end; not scanned\n";
+                break;
             case RecordFinding::sample_missing:
                 out << where << ": xybinner stops here: " << r.open_message << "\n";
                 break;

@@ -73,6 +73,31 @@ TEST_F(ListScanTest, EachRecordsNamesAndFindings) {
     EXPECT_EQ(records[6].sample->stopped, "invalid number: incomprehensible list input");
 }
 
+TEST_F(ListScanTest, AnEmptyValueAtTheStartOfASampleTakesThePreviousSamplesValue) {
+    // xybinner's X and Y live for the whole run: ",5" at the start of the second sample is
+    // (3, 5), the first sample's last X; at the start of the run it is 0.
+    write("list.txt", "SAMPLE0000000001.txt\nSAMPLE0000000002.txt\n");
+    write("SAMPLE0000000001.txt", ",9\n3 4\n");
+    write("SAMPLE0000000002.txt", ",5\n");
+    scan_list("list.txt");
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_TRUE(records[0].sample && records[1].sample);
+    EXPECT_EQ(records[0].sample->x.min, 0);
+    EXPECT_EQ(records[1].sample->x.min, 3);
+    EXPECT_EQ(records[1].sample->y.min, 5);
+}
+
+TEST_F(ListScanTest, ABlankInsideTheStemIsPartOfTheName) {
+    write("list.txt", "CORE 1_0010cm_CL.txt\nCORE1.txt\n");
+    write("CORE 1_0010cm_CL.txt", "1 2\n");
+    scan_list("list.txt");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].findings, std::vector<RecordFinding>{});
+    ASSERT_TRUE(records[0].sample);
+    EXPECT_EQ(records[0].sample->pairs, 1);
+    EXPECT_TRUE(records[1].has(RecordFinding::short_name));
+}
+
 TEST_F(ListScanTest, AListThatCannotBeOpenedOrIsEmpty) {
     EXPECT_EQ(scan_list("nolist.txt").error, "open: No such file or directory");
     write("empty.txt", "");

@@ -130,6 +130,93 @@ check "grid files exist" 2 "" list.txt 14 54 1 2
 expect_line "grid files exist" "$work/out" \
   'list line 1 "SAMPLE0000000001.txt": the grid file "SAMPLE0000000001_grd.txt" exists already: xybinner stops here until it is removed'
 
+# 6. What an adversarial run found. Any directory entry under a grid file's name stops
+# xybinner's OPEN with STATUS "NEW"; xyscan looks names up without opening them, so a FIFO
+# cannot block it.
+mkdir "$work/taken" && cd "$work/taken"
+printf '%s\n' SAMPLE0000000001.txt >list.txt
+printf '1 2\n' >SAMPLE0000000001.txt
+for kind in folder dangling unreadable fifo; do
+  rm -rf SAMPLE0000000001_grd.txt
+  case $kind in
+    folder) mkdir SAMPLE0000000001_grd.txt ;;
+    dangling) ln -s nowhere SAMPLE0000000001_grd.txt ;;
+    unreadable) : >SAMPLE0000000001_grd.txt && chmod 000 SAMPLE0000000001_grd.txt ;;
+    fifo) mkfifo SAMPLE0000000001_grd.txt ;;
+  esac
+  status=0
+  timeout 20 "$xyscan" list.txt >"$work/out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "grid name taken by a $kind: exit status $status, expected 2"
+  expect_line "grid name taken by a $kind" "$work/out" \
+    'list line 1 "SAMPLE0000000001.txt": the grid file "SAMPLE0000000001_grd.txt" exists already: xybinner stops here until it is removed'
+done
+rm -rf SAMPLE0000000001_grd.txt
+# A folder without write permission: xybinner cannot create the first grid file.
+mkdir "$work/readonly" && cp list.txt SAMPLE0000000001.txt "$work/readonly/" && chmod 555 "$work/readonly"
+cd "$work/readonly"
+check "read-only folder" 2 "" list.txt
+expect_line "read-only folder" "$work/out" \
+  'This folder cannot be written: xybinner stops at the first sample, when it creates its grid file.'
+cd "$work/taken" && chmod 755 "$work/readonly"
+
+# A device as a sample file (or as the list) is not read: /dev/zero is a line without end.
+ln -s /dev/zero ZERO000000000000.txt
+printf '%s\n' ZERO000000000000.txt >zero.txt
+status=0
+timeout 20 "$xyscan" zero.txt >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "/dev/zero as a sample: exit status $status, expected 2"
+expect_line "/dev/zero as a sample" "$work/out" \
+  'list line 1 "ZERO000000000000.txt": the sample file "ZERO000000000000.txt" is a device or a FIFO, not a file: xybinner may read it without end; not scanned'
+status=0
+timeout 20 "$xyscan" /dev/zero >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "/dev/zero as the list: exit status $status, expected 2"
+
+# A blank inside the stem is part of the name: xybinner grids the sample, and xyscan agrees.
+mkdir "$work/blank" && cd "$work/blank"
+printf '%s\n' 'CORE 1_0010cm_CL.txt' >list.txt
+printf '1 2\n3 4\n' >'CORE 1_0010cm_CL.txt'
+check "blank inside the stem" 0 "" list.txt 14 54 1 2
+printf '%s\n' 14,54 1,2 list.txt 1 go >answers
+"$ptyrun" --console answers --stdout xybinner.out --stderr xybinner.err --status xybinner.status \
+  -- "$xybinner" >/dev/null 2>&1
+[ "$(cat xybinner.status)" = "exit 0" ] || fail "blank inside the stem: xybinner ended with $(cat xybinner.status)"
+[ -f 'CORE 1_0010cm_CL_grd.txt' ] || fail "blank inside the stem: xybinner wrote no grid file"
+
+# Every problem of a file in one run: a header, "NA" rows, a byte-order mark, ";" with decimal
+# commas, each named as what it is.
+mkdir "$work/export" && cd "$work/export"
+printf '%s\n' EXPORT0000000001.txt EXPORT0000000002.txt >list.txt
+printf 'X Y\n5.1 17.2\nNA 3\n6.2 NA\n39,6;17,7\n' >EXPORT0000000001.txt
+printf '\xef\xbb\xbf5.1 17.2\n' >EXPORT0000000002.txt
+check "an export's mistakes" 2 "" list.txt
+word_end='xybinner stops the run here; the scan goes on as if the line were not there'
+expect_line "header" "$work/out" "EXPORT0000000001.txt line 1 \"X Y\": not a number (a header line or a word?): $word_end"
+expect_line "NA" "$work/out" "EXPORT0000000001.txt line 3 \"NA 3\": the missing-value word \"NA\": leave the specimen out (xyprep leaves such rows out and counts them): $word_end"
+expect_line "NA in Y" "$work/out" "EXPORT0000000001.txt: 4 words in all"
+expect_line "byte-order mark" "$work/out" "EXPORT0000000002.txt line 1 \"5.1 17.2\": a byte-order mark (the bytes EF BB BF that an editor or spreadsheet writes first): save the file as plain text without it: $word_end"
+
+# The limits as typed: 14 classes of 4.3 end at 60.2 (60.200005 in single precision).
+mkdir "$work/typed" && cd "$work/typed"
+printf '%s\n' TYPED00000000001.txt >list.txt
+printf '1 1\n' >TYPED00000000001.txt
+check "limits as typed" 0 "" list.txt 60.2 54 4.3 2
+expect_line "limits as typed" "$work/out" 'Grid: X from 0 to 60.2 in 14 classes of 4.3, Y from 0 to 54 in 27 classes of 2.'
+expect_line "limits as typed" "$work/out" "The grid fits cubestacker4 (14 X and 27 Y classes: grid files of 27 records of 14 counts, with converter output requested). Scaling option 1 gives X and Y as fractions of the largest class centre, right for any widths; options 2 and 3 write the build's centres (X 0.5 to 13.5, Y 1 to 53), not this grid's."
+check "no converter build" 0 "" list.txt 10 10 1 1
+expect_line "no converter build" "$work/out" 'The grid fits neither converter: cubestacker4 reads 14 X and 27 Y classes, cubestacker3 14 X and 16 Y.'
+
+# A list of many records is scanned in bounded memory: 300000 records of one stem used to
+# keep a kilobyte each. Address space is limited only where no sanitizer reserves its own.
+mkdir "$work/long" && cd "$work/long"
+printf '1 2\n' >LONG000000000001.txt
+yes LONG000000000001.txt | head -n 300000 >list.txt
+if ! grep -q AddressSanitizer "$xyscan"; then
+  status=0
+  (ulimit -v 150000; "$xyscan" list.txt >"$work/out" 2>"$work/err") || status=$?
+  [ "$status" -eq 2 ] || { fail "a long list: exit status $status, expected 2"; cat "$work/err"; }
+  expect_line "a long list" "$work/out" 'The list holds 300000 records.'
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
   exit 1
