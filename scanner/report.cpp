@@ -69,11 +69,14 @@ std::string word_text(const Place& p, const std::optional<std::string>& line) {
         return "a byte-order mark (the bytes EF BB BF that an editor or spreadsheet writes first): save the file "
                "as plain text without it";
     }
-    const std::size_t start = line->find_first_not_of(" \t,");
-    const std::size_t end = line->find_first_of(" \t,", start);
-    if (start != std::string::npos && is_missing_word(std::string_view(*line).substr(start, end - start))) {
-        return "the missing-value word \"" + line->substr(start, end - start) +
-               "\": leave the specimen out (xyprep leaves such rows out and counts them)";
+    for (std::size_t start = line->find_first_not_of(" \t,"); start != std::string::npos;) {
+        const std::size_t end = line->find_first_of(" \t,", start);
+        const std::string word = line->substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (is_missing_word(word)) {
+            return "the missing-value word \"" + word +
+                   "\": leave the specimen out (xyprep leaves such rows out and counts them)";
+        }
+        start = end == std::string::npos ? end : line->find_first_not_of(" \t,", end);
     }
     bool decimal_comma = false;
     for (std::size_t i = 1; i + 1 < line->size(); ++i) {
