@@ -7,16 +7,20 @@
 #include <string_view>
 
 #include "grid_extent.h"
+#include "age_list_scan.h"
 #include "class_edges.h"
 #include "list_scan.h"
 #include "report.h"
 
 namespace {
 
-constexpr std::string_view usage = "usage: xyscan LIST [XMAX YMAX [DX DY]]\n";
+constexpr std::string_view usage =
+    "usage: xyscan LIST [XMAX YMAX [DX DY]]\n"
+    "       xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n";
 
 constexpr std::string_view help =
     "xyscan LIST [XMAX YMAX [DX DY]]\n"
+    "xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n"
     "\n"
     "Reads a gridder sample list and every sample data file that it names exactly as xybinner\n"
     "does, and reports for each sample the pairs read and the least and largest X and Y.\n"
@@ -31,9 +35,21 @@ constexpr std::string_view help =
     "It flags what usually means that a spreadsheet export went wrong: lines with more than two\n"
     "values (decimal commas: \"5,87 17,33\" reads as four values), a pair spread over two lines\n"
     "or one value left at the end (an odd number of values), empty values, a header line or a\n"
-    "word (its file and line; the scan goes on with the next file), a list record shorter than\n"
+    "word (its file and line; the scan goes on past it and names a missing-value word such as\n"
+    "\"NA\", a byte-order mark, or \";\" with decimal commas), a list record shorter than\n"
     "20 characters or blank, two records with the same first 16 characters, a sample file that\n"
     "does not exist, and a grid file that exists already.\n"
+    "\n"
+    "With DX and DY it counts the pairs whose class differs from the one that decimal arithmetic\n"
+    "gives from the printed bounds (widths such as 0.8 or 4.3 are not exact in binary), writes\n"
+    "the grid's limits as typed, and says which converter build the grid files fit.\n"
+    "\n"
+    "--ages checks a converter sample list as the converters read it: the age in columns 1-6\n"
+    "with its decimal point (without one F6.3 reads three implied decimals), column 7 blank,\n"
+    "the grid file named in columns 8-31 there with the rows and counts of the build (the\n"
+    "build that the first grid file fits unless one is given), ages under 100 Ma, no blank\n"
+    "line, no tab. Exit status: 0 every record reads as typed; 1 some value would be read\n"
+    "otherwise; 2 the converter would stop.\n"
     "\n"
     "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
     "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
@@ -57,6 +73,14 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << help;
         return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--ages") == 0) {
+        if (argc != 3 && argc != 4) return wrong("--ages takes the converter's sample list and, if wanted, the build");
+        const std::string_view build = argc == 4 ? argv[3] : "";
+        if (!build.empty() && build != "cubestacker4" && build != "cubestacker3") {
+            return wrong("the build is cubestacker4 or cubestacker3, not " + std::string(build));
+        }
+        return scanner::scan_age_list(std::cout, argv[2], build);
     }
     if (argc != 2 && argc != 4 && argc != 6) return wrong("give the list, or the list and XMAX YMAX [DX DY]");
 

@@ -217,6 +217,52 @@ if ! grep -q AddressSanitizer "$xyscan"; then
   expect_line "a long list" "$work/out" 'The list holds 300000 records.'
 fi
 
+# 7. The converter's sample list, read as the converters read it: "(F6.3,1X,A24)".
+mkdir "$work/ages" && cd "$work/ages"
+grid_of() {  # grid_of FILE ROWS COUNTS: a converter-ready grid file of ones
+  local r c line=1
+  for ((c = 1; c < $3; c++)); do line+=,1; done
+  for ((r = 0; r < $2; r++)); do echo "$line"; done >"$1"
+}
+grid_of A_grd.txt 27 14
+grid_of B_grd.txt 16 14
+grid_of C_grd.txt 27 13
+printf ' 1.250 A_grd.txt\n12.5   A_grd.txt\n' >good.txt
+check "a good converter list" 0 "" --ages good.txt
+expect_line "a good converter list" "$work/out" \
+  'The grid file "A_grd.txt" has 27 rows: the list is checked for cubestacker4 (27 rows of 14 counts).'
+expect_line "a good converter list" "$work/out" '2 records; the largest age 12.5 Ma.'
+printf '     3 A_grd.txt\n' >nopoint.txt
+check "an age without its point" 1 "" --ages nopoint.txt
+expect_line "an age without its point" "$work/out" \
+  'line 1 "     3 A_grd.txt": the age "     3" has no decimal point: F6.3 reads it with three implied decimals, as 0.003; write the point ("    3.")'
+printf '12.5\tA_grd.txt\n' >tab.txt
+check "a tab" 2 "" --ages tab.txt
+expect_line "a tab" "$work/out" 'line 1 "12.5	A_grd.txt": a tab in column 5: the columns are counted in characters; write blanks'
+expect_line "a tab" "$work/out" \
+  'line 1 "12.5	A_grd.txt": the converter'"'"'s READ stops the run here: fmt: read unexpected character'
+printf ' 1.000 A_grd.txt\n\n' >blank.txt
+check "a blank line" 2 "" --ages blank.txt
+expect_line "a blank line" "$work/out" \
+  'line 2 "": a blank line: a sample of age 0 with a blank grid file name; the converter stops at it'
+printf ' 2.000 B_grd.txt\n' >short.txt
+check "a grid of 16 rows for cubestacker4" 2 "" --ages short.txt cubestacker4
+expect_line "a grid of 16 rows for cubestacker4" "$work/out" \
+  'line 1 " 2.000 B_grd.txt": the grid file "B_grd.txt" row 17: list in: end of file: the converter stops here (cubestacker4 reads 27 rows of 14 counts)'
+check "the same grid for cubestacker3" 0 "" --ages short.txt
+printf ' 2.000 A_grd.txt\n' >long.txt
+check "a grid of 27 rows for cubestacker3" 1 "" --ages long.txt cubestacker3
+printf ' 2.000 C_grd.txt\n 2.000 D_grd.txt\n100.00 A_grd.txt\n 1.0000A_grd.txt\n' >mixed.txt
+check "counts, missing file, old age, column 7" 2 "" --ages mixed.txt cubestacker4
+expect_line "13 counts" "$work/out" \
+  'line 1 " 2.000 C_grd.txt": the grid file "C_grd.txt" line 1 does not hold 14 counts: every later row is read shifted (a grid made with other classes?)'
+expect_line "missing grid file" "$work/out" \
+  'line 2 " 2.000 D_grd.txt": the grid file "D_grd.txt" does not exist: the converter stops here'
+expect_line "100 Ma" "$work/out" 'line 3 "100.00 A_grd.txt": an age of 100 Ma or more: the converter shows ****** for it'
+expect_line "column 7" "$work/out" \
+  'line 4 " 1.0000A_grd.txt": column 7 is not blank: the age takes columns 1-6 and the grid file'"'"'s name starts in column 8 (a column out of place?)'
+check "a build that does not exist" 2 "" --ages good.txt cubestacker5
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
   exit 1
