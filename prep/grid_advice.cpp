@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "decimal_text.h"
 #include "grid_extent.h"
 
 namespace prep {
@@ -57,8 +58,9 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
         const float dx = std::strtof(dx_typed.c_str(), nullptr), dy = std::strtof(dy_typed.c_str(), nullptr);
         const std::int64_t kx = scanner::classes_to_cover(x_max, dx).value_or(0);
         const std::int64_t ky = scanner::classes_to_cover(y_max, dy).value_or(0);
-        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << number(static_cast<double>(kx) * dx)
-            << " and YMAX " << number(static_cast<double>(ky) * dy) << " at the least (" << kx << " and " << ky
+        // The limits in decimals of the widths as typed: 13 classes of 0.8 end at 10.4.
+        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << scanner::decimal_times(dx_typed, kx)
+            << " and YMAX " << scanner::decimal_times(dy_typed, ky) << " at the least (" << kx << " and " << ky
             << " classes";
         if (kx > 10000 || ky > 10000) out << "; xybinner takes at most 10000";
         out << ")\n";

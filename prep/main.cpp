@@ -94,6 +94,10 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
     return true;
 }
 
+std::string plural(std::int64_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view who) {
     if (s.left_out == 0) return;
     out << who << ": " << s.left_out << (s.left_out == 1 ? " row" : " rows") << " left out";
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
         return failed(error + "\nxyprep: the folder " + o.folder + " is not complete: remove it and run again");
     }
 
-    std::cout << "Table " << quoted(o.table) << ": " << survey.rows << " rows, delimiter "
+    std::cout << "Table " << quoted(o.table) << ": " << plural(survey.rows, "row", "rows") << ", delimiter "
               << prep::delimiter_name(survey.delimiter);
     if (survey.decimal_commas) std::cout << ", decimal commas (written with points)";
     if (survey.bom) std::cout << ", a byte-order mark (skipped)";
@@ -182,8 +186,8 @@ int main(int argc, char** argv) {
     }
     write_left_out(std::cout, survey.unnamed, "rows without a sample");
     for (const prep::Sample& s : survey.samples) write_left_out(std::cout, s, "sample " + quoted(s.name));
-    std::cout << files << " sample files with " << pairs << " pairs in " << o.folder << "; " << left_out
-              << (left_out == 1 ? " row" : " rows") << " left out. Lists: " << prep::gridder_list_name;
+    std::cout << plural(files, "sample file", "sample files") << " with " << plural(pairs, "pair", "pairs") << " in "
+              << o.folder << "; " << plural(left_out, "row", "rows") << " left out. Lists: " << prep::gridder_list_name;
     if (with_ages) std::cout << ", " << prep::converter_list_name;
     std::cout << "; stems: " << prep::stem_table_name << ".\n";
     if (survey.negative > 0) {
