@@ -34,7 +34,9 @@ std::string csv_field(const std::string& text) {
 std::string put(const fs::path& path, const std::string& bytes, bool first) {
     std::error_code ec;
     if (first && fs::exists(fs::symlink_status(path, ec))) return path.string() + ": exists already";
-    std::ofstream out(path, std::ios::binary | (first ? std::ios::trunc : std::ios::app));
+    // Text mode: lines end as the system's text files do (CR LF on Windows), as the other
+    // programs write theirs; xybinner and the converters read either.
+    std::ofstream out(path, std::ios::out | (first ? std::ios::trunc : std::ios::app));
     if (!out) return path.string() + ": cannot be created";
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

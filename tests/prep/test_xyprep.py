@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Table tests of xyprep: real-looking exports in, every byte of every file written checked.
 
-Usage: test_xyprep.py XYPREP
+Usage: test_xyprep.py [--windows LAUNCHER] XYPREP XYSCAN
+
+--windows: the programs are Windows builds run through LAUNCHER (Wine); the files written
+then end their lines with CR LF, as Windows text files do.
 
 Each case is a table (and its arguments); the expected files are written out by hand below
 from the rules of the folder that xyprep writes: STEM.txt with "X Y" lines as measured (a
@@ -117,8 +120,17 @@ def read_f63(field):
     return Fraction(int(text), 1000)
 
 
-def run(xyprep, cwd, args):
-    return subprocess.run([xyprep] + args, cwd=cwd, capture_output=True)
+LAUNCHER = []
+LINE_END = b"\n"
+
+
+def run(program, cwd, args):
+    return subprocess.run(LAUNCHER + [program] + args, cwd=cwd, capture_output=True)
+
+
+def text_file(data):
+    """The bytes of a file of lines as the system's text files hold them."""
+    return data.replace(b"\n", LINE_END)
 
 
 def check_case(xyprep, tmp, case):
@@ -139,13 +151,13 @@ def check_case(xyprep, tmp, case):
     for name, want in case["files"].items():
         path = where / "out" / name
         got = path.read_bytes() if path.exists() else None
-        if got != want:
-            problems.append("%s: %s holds %r, expected %r" % (case["name"], name, got, want))
+        if got != text_file(want):
+            problems.append("%s: %s holds %r, expected %r" % (case["name"], name, got, text_file(want)))
     stdout = result.stdout.decode().splitlines()
     for line in case.get("stdout_lines", []):
         if line not in stdout:
             problems.append("%s: no line %r in:\n%s" % (case["name"], line, "\n".join(stdout)))
-    for record in (where / "out" / "age_list.txt").read_text().splitlines() if "ages" in case else []:
+    for record in (where / "out" / "age_list.txt").read_bytes().decode().splitlines() if "ages" in case else []:
         if len(record) != 31 or record[6] != " ":
             problems.append("%s: the record %r is not in the columns (F6.3,1X,A24)" % (case["name"], record))
             continue
@@ -223,14 +235,41 @@ def check_folder_and_usage(xyprep, tmp):
     return problems
 
 
+def check_scan(xyprep, xyscan, tmp):
+    """The prepared folder passes xyscan: every pair counted, and the converter list checked."""
+    problems = []
+    where = Path(tmp) / "scan"
+    where.mkdir()
+    (where / "t.csv").write_text("sample;x;y;age\nS1;1,5;2,5;0,5\nS1;13,9;53,9;0,5\nS2;7;8;3\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "1", "--x", "2", "--y", "3", "--age", "4"])
+    if result.returncode != 0:
+        return ["xyprep for xyscan: status %d" % result.returncode]
+    result = run(xyscan, where / "out", ["grid_list.txt", "14", "54", "1", "2"])
+    out = result.stdout.decode()
+    if result.returncode != 0 or "Every pair would be counted as its line gives it." not in out.splitlines():
+        problems.append("xyscan of a prepared folder: status %d:\n%s" % (result.returncode, out))
+    # Before gridding the grid files that the converter list names do not exist.
+    result = run(xyscan, where / "out", ["--ages", "age_list.txt", "cubestacker4"])
+    want = 'line 1 "   0.5 S1_______________grd.txt": the grid file "S1_______________grd.txt" does not exist: ' \
+           'the converter stops here'
+    if result.returncode != 2 or want not in result.stdout.decode().splitlines():
+        problems.append("xyscan --ages before gridding: status %d:\n%s" % (result.returncode, result.stdout.decode()))
+    return problems
+
+
 def main():
-    xyprep = os.path.abspath(sys.argv[1])
+    global LAUNCHER, LINE_END
+    args = sys.argv[1:]
+    if args[:1] == ["--windows"]:
+        LAUNCHER, LINE_END, args = [args[1]], b"\r\n", args[2:]
+    xyprep, xyscan = (os.path.abspath(a) for a in args)
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         for case in CASES:
             problems += check_case(xyprep, tmp, case)
         problems += check_refusals(xyprep, tmp)
         problems += check_folder_and_usage(xyprep, tmp)
+        problems += check_scan(xyprep, xyscan, tmp)
     for p in problems:
         print("FAIL:", p)
     if problems:
