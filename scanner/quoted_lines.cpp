@@ -26,7 +26,10 @@ std::map<std::int64_t, std::string> quoted_lines(const std::string& path, const 
         if (eof || c == '\n') {
             if (numbers.count(n)) {
                 if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
-                if (cut) line += "...";
+                if (cut || line.size() > max_length) {
+                    line.resize(max_length);
+                    line += "...";
+                }
                 if (!eof || !line.empty()) quoted[n] = line;
             }
             if (eof) break;
@@ -36,7 +39,8 @@ std::map<std::int64_t, std::string> quoted_lines(const std::string& path, const 
             continue;
         }
         if (!numbers.count(n)) continue;
-        if (line.size() < max_length + 1) {
+        // One more than is shown, and a CR: enough to tell whether the line goes on.
+        if (line.size() < max_length + 2) {
             line.push_back(static_cast<char>(c));
         } else {
             cut = true;

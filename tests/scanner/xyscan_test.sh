@@ -217,6 +217,19 @@ if ! grep -q AddressSanitizer "$xyscan"; then
   expect_line "a long list" "$work/out" 'The list holds 300000 records.'
 fi
 
+# A word line of 100 MB is quoted by its first 40 characters: the quoting once held the whole
+# line (and more) in memory.
+mkdir "$work/longline" && cd "$work/longline"
+{ printf 'X'; head -c 100000000 /dev/zero | tr '\0' 'a'; printf '\n1 2\n'; } >LONGLINE00000001.txt
+printf '%s\n' LONGLINE00000001.txt >list.txt
+if ! grep -q AddressSanitizer "$xyscan"; then
+  status=0
+  (ulimit -v 80000; "$xyscan" list.txt >"$work/out" 2>"$work/err") || status=$?
+  [ "$status" -eq 2 ] || { fail "a 100 MB line: exit status $status, expected 2"; cat "$work/err"; }
+  expect_line "a 100 MB line" "$work/out" \
+    "LONGLINE00000001.txt line 1 \"X$(printf 'a%.0s' {1..39})...\": not a number (a header line or a word?): $word_end"
+fi
+
 # 7. The converter's sample list, read as the converters read it: "(F6.3,1X,A24)".
 mkdir "$work/ages" && cd "$work/ages"
 grid_of() {  # grid_of FILE ROWS COUNTS: a converter-ready grid file of ones
