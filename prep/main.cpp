@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     const bool with_ages = !o.age.empty() || !o.ages.empty();
     if (with_ages) {
         std::map<std::string, std::string> ages;
-        if (!o.ages.empty() && !read_ages(o.ages, o.delimiter, ages, why)) return failed(why);
+        // The ages table is a file of its own: its delimiter is found from its own header.
+        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, why)) return failed(why);
         std::vector<std::string> refused;
         for (prep::Sample& s : survey.samples) {
             if (!o.ages.empty()) {
