@@ -26,6 +26,9 @@ struct Row {
     std::vector<std::string> fields;
 };
 
+// Written here rather than taken from a library: the columns are chosen at run time by name or
+// by number, the delimiter is found from the header or is a run of blanks, decimal commas and a
+// byte-order mark are part of the input, and the same code builds for Windows with mingw-w64.
 // Reads a table one row at a time. A row is one line, or several when a quoted field holds a
 // line end. Fields are trimmed of surrounding blanks unless quoted; a doubled quote inside
 // quotes is one quote. Memory is bounded: a row longer than max_row_bytes is an error.

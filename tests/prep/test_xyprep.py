@@ -257,6 +257,25 @@ def check_scan(xyprep, xyscan, tmp):
     return problems
 
 
+def check_large_table(xyprep, tmp):
+    """More pairs than xyprep holds at once (8 MiB): the files are written in several steps."""
+    where = Path(tmp) / "large"
+    where.mkdir()
+    names = ["Site A", "Site B", "Site C"]
+    rows = ["%s,%d.%02d,%d.%d" % (names[n % 3], n % 14, n % 100, n % 54, n % 10) for n in range(1200000)]
+    (where / "t.csv").write_text("sample,x,y\n" + "\n".join(rows) + "\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"])
+    if result.returncode != 0:
+        return ["a large table: status %d: %s" % (result.returncode, result.stderr.decode())]
+    problems = []
+    for k, name in enumerate(names):
+        want = "".join(" ".join(r.split(",")[1:]) + "\n" for r in rows[k::3]).encode()
+        path = where / "out" / (name.replace(" ", "_").ljust(16, "_") + ".txt")
+        if not path.is_file() or path.read_bytes() != text_file(want):
+            problems.append("a large table: %s does not hold the sample's pairs in order" % path.name)
+    return problems
+
+
 def main():
     global LAUNCHER, LINE_END
     args = sys.argv[1:]
@@ -270,6 +289,7 @@ def main():
         problems += check_refusals(xyprep, tmp)
         problems += check_folder_and_usage(xyprep, tmp)
         problems += check_scan(xyprep, xyscan, tmp)
+        problems += check_large_table(xyprep, tmp)
     for p in problems:
         print("FAIL:", p)
     if problems:
