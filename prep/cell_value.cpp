@@ -2,24 +2,15 @@
 #include "cell_value.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "word_kinds.h"
+
 namespace prep {
 
 namespace {
-
-bool is_missing_word(std::string_view cell) {
-    static constexpr std::array<std::string_view, 11> words{"na", "n/a", "#n/a", "nan", "null", "none",
-                                                            "missing", "-", "--", "?", "."};
-    std::string lower(cell);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::find(words.begin(), words.end(), lower) != words.end();
-}
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,7 +40,7 @@ bool decimal_syntax(std::string_view s) {
 CellValue read_cell(std::string_view cell, bool decimal_commas) {
     CellValue v;
     if (cell.empty()) return v;
-    if (is_missing_word(cell)) {
+    if (scanner::is_missing_word(cell)) {
         v.kind = CellValue::Kind::missing_word;
         return v;
     }

@@ -9,34 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "decimal_text.h"
+#include "grid_summary.h"
 #include "quoted_lines.h"
+#include "report_text.h"
+#include "word_kinds.h"
 
 namespace scanner {
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-// The shortest text that reads back as the same single-precision value.
-std::string number(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
-
-std::string number(double v) { return number(static_cast<float>(v)); }
-
 std::string trimmed(std::string_view name) {
     const auto end = name.find_last_not_of(' ');
     return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-// Built by appending: GCC 12 warns wrongly (-Wrestrict) about "\"" + text + "\"".
-std::string quoted(std::string_view text) {
-    std::string q(1, '"');
-    q.append(text).push_back('"');
-    return q;
 }
 
 bool stops(const RecordScan& r) {
@@ -53,43 +37,6 @@ std::string pair_text(const Place& p) {
 std::string lines_text(const Place& p) {
     if (p.first_line == p.last_line) return "line " + std::to_string(p.first_line);
     return "lines " + std::to_string(p.first_line) + "-" + std::to_string(p.last_line);
-}
-
-bool is_missing_word(std::string_view word) {
-    static constexpr std::string_view words[] = {"na", "n/a", "#n/a", "nan", "null", "none", "missing", "-", "--", "?"};
-    std::string lower(word);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::find(std::begin(words), std::end(words), lower) != std::end(words);
-}
-
-// What a line that does not read as numbers most likely is, and the fix.
-std::string word_text(const Place& p, const std::optional<std::string>& line) {
-    if (!line) return "not a number (a header line or a word?)";
-    if (p.first_line == 1 && line->rfind(byte_order_mark, 0) == 0) {
-        return "a byte-order mark (the bytes EF BB BF that an editor or spreadsheet writes first): save the file "
-               "as plain text without it";
-    }
-    for (std::size_t start = line->find_first_not_of(" \t,"); start != std::string::npos;) {
-        const std::size_t end = line->find_first_of(" \t,", start);
-        const std::string word = line->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (is_missing_word(word)) {
-            return "the missing-value word \"" + word +
-                   "\": leave the specimen out (xyprep leaves such rows out and counts them)";
-        }
-        start = end == std::string::npos ? end : line->find_first_not_of(" \t,", end);
-    }
-    bool decimal_comma = false;
-    for (std::size_t i = 1; i + 1 < line->size(); ++i) {
-        if ((*line)[i] == ',' && std::isdigit(static_cast<unsigned char>((*line)[i - 1])) &&
-            std::isdigit(static_cast<unsigned char>((*line)[i + 1]))) {
-            decimal_comma = true;
-        }
-    }
-    if (line->find(';') != std::string::npos && decimal_comma) {
-        return "values separated by \";\" with decimal commas (a spreadsheet's export for a decimal comma): "
-               "export with a decimal point and blanks between the values, or prepare the files with xyprep";
-    }
-    return "not a number (a header line or a word?)";
 }
 
 // What a finding means for the pair, and its usual cause; line_text: the line, when it could
@@ -109,17 +56,12 @@ std::string explain(Finding kind, const Place& p, const std::optional<std::strin
         case Finding::outside:
             return pair_text(p) + " lies outside the grid: not counted";
         case Finding::not_a_number:
-            return word_text(p, line_text) + ": xybinner stops the run here; the scan goes on as if the line were not there";
+            return word_text(p.first_line, line_text) + ": xybinner stops the run here; the scan goes on as if the line were not there";
         case Finding::class_edge:
             return pair_text(p) + " lies on a class edge: " + edges->which(p.x, p.y) +
                    " as decimal arithmetic gives it from the printed bounds";
     }
     return {};
-}
-
-// "1 pair", "2 pairs".
-std::string count_of(std::int64_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 std::string summary(Finding kind, std::int64_t n) {
@@ -133,16 +75,6 @@ std::string summary(Finding kind, std::int64_t n) {
         case Finding::not_a_number: return count_of(n, "word", "words");
     }
     return {};
-}
-
-// The exact value of a float in decimals ("0.800000011920928955078125"), cut at 12 decimals.
-std::string exact_text(float v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.12f", static_cast<double>(v));
-    std::string t(text);
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    return t;
 }
 
 void write_record_findings(std::ostream& out, const RecordScan& r) {
@@ -241,87 +173,6 @@ void write_row(std::ostream& out, const Row& row, bool with_grid) {
         out << line;
     }
     out << "\n";
-}
-
-// The grid's limits as the answers were typed: nx times the width typed, in decimals.
-std::string typed_or(const std::string& typed, float read) { return typed.empty() ? number(read) : typed; }
-
-std::string grid_end(const std::string& width_typed, float width, std::int32_t n) {
-    const std::string exact = decimal_times(typed_or(width_typed, width), n);
-    return exact.empty() ? number(static_cast<double>(n) * width) : exact;
-}
-
-void write_grid(std::ostream& out, const std::optional<GridExtent>& grid, const TypedGrid& typed) {
-    if (!grid) {
-        out << "No grid given: the pairs' ranges only (xyscan LIST XMAX YMAX [DX DY] counts them too).\n";
-    } else if (grid->has_classes()) {
-        out << "Grid: X from 0 to " << grid_end(typed.dx, grid->dx(), grid->nx()) << " in " << grid->nx()
-            << " classes of " << typed_or(typed.dx, grid->dx()) << ", Y from 0 to "
-            << grid_end(typed.dy, grid->dy(), grid->ny()) << " in " << grid->ny() << " classes of "
-            << typed_or(typed.dy, grid->dy()) << ".\n";
-    } else {
-        out << "Grid: X from 0 up to " << typed_or(typed.xmax, static_cast<float>(grid->x_end()))
-            << ", Y from 0 up to " << typed_or(typed.ymax, static_cast<float>(grid->y_end()))
-            << " (the limits excluded).\n";
-    }
-}
-
-// Which converter build reads the grid files, and what its scaling options then write.
-void write_build_fit(std::ostream& out, const GridExtent& grid) {
-    const struct {
-        const char* program;
-        std::int32_t ny;
-        float dx, dy;
-        const char* centres;
-    } builds[] = {{"cubestacker4", 27, 1, 2, "X 0.5 to 13.5, Y 1 to 53"},
-                  {"cubestacker3", 16, 50, 100, "X 25 to 675, Y 50 to 1550"}};
-    for (const auto& b : builds) {
-        if (grid.nx() != 14 || grid.ny() != b.ny) continue;
-        out << "The grid fits " << b.program << " (14 X and " << b.ny << " Y classes: grid files of " << b.ny
-            << " records of 14 counts, with converter output requested).";
-        if (grid.dx() == b.dx && grid.dy() == b.dy) {
-            out << " Its classes are the build's own: every scaling option gives the true X and Y.\n";
-        } else {
-            out << " Scaling option 1 gives X and Y as fractions of the largest class centre, right for any"
-                   " widths; options 2 and 3 write the build's centres (" << b.centres << "), not this grid's.\n";
-        }
-        return;
-    }
-    out << "The grid fits neither converter: cubestacker4 reads 14 X and 27 Y classes, cubestacker3 14 X and 16 Y.\n";
-}
-
-// The smallest limits that would count every pair, or the lower bound that they must exceed.
-void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
-                  const std::optional<GridExtent>& grid, const TypedGrid& typed) {
-    if (x.empty()) return;
-    if (negative > 0) {
-        out << count_of(negative, "pair has", "pairs have") << " a negative X or Y, which no grid counts.\n";
-    }
-    const std::string every = negative > 0 ? "every other pair" : "every pair";
-    if (grid && grid->has_classes()) {
-        const auto kx = classes_to_cover(std::max(x.max, 0.0f), grid->dx());
-        const auto ky = classes_to_cover(std::max(y.max, 0.0f), grid->dy());
-        if (kx && ky) {
-            out << "The smallest limits that count " << every << " with these widths: XMAX "
-                << grid_end(typed.dx, grid->dx(), static_cast<std::int32_t>(*kx)) << " and YMAX "
-                << grid_end(typed.dy, grid->dy(), static_cast<std::int32_t>(*ky)) << " (" << *kx << " and " << *ky
-                << " classes";
-            if (*kx > 10000 || *ky > 10000) out << "; xybinner takes at most 10000";
-            out << ").\n";
-            return;
-        }
-    }
-    out << (negative > 0 ? "Every other pair" : "Every pair") << " is counted with XMAX above " << number(x.max)
-        << " and YMAX above " << number(y.max) << ".\n";
-}
-
-void write_class_edges(std::ostream& out, std::int64_t count, const GridExtent& grid) {
-    if (count == 0) return;
-    out << count_of(count, "pair lies", "pairs lie")
-        << " in another class than decimal arithmetic gives from the printed bounds: xybinner's bounds are"
-           " multiples of the width as single precision holds it (" << number(grid.dx()) << " is "
-        << exact_text(grid.dx()) << ", " << number(grid.dy()) << " is " << exact_text(grid.dy())
-        << "). Widths exact in binary (such as 2, 1, 0.5, 0.25, 5, 50) count as decimals do.\n";
 }
 
 }  // namespace

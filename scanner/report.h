@@ -8,16 +8,11 @@
 #include <string_view>
 
 #include "class_edges.h"
+#include "grid_summary.h"
 #include "grid_extent.h"
 #include "list_scan.h"
 
 namespace scanner {
-
-// The grid's answers as typed on the command line (empty when not given), so that the report
-// shows "60.2" and not the single-precision value 60.200005.
-struct TypedGrid {
-    std::string xmax, ymax, dx, dy;
-};
 
 // 0: xybinner would count every pair as its line gives it; 1: some pair or value would not be
 // counted as it stands (outside the grid, dropped, spread over two lines, left empty);
