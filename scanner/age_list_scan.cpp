@@ -58,6 +58,8 @@ struct GridShape {
 
 // Lines holding anything: the rows that a grid file has.
 std::int64_t grid_rows(const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) return 0;  // a FIFO would block, a device never end
     std::ifstream in(name, std::ios::binary);
     std::string line;
     bool ended = false;

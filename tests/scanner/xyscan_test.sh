@@ -275,6 +275,14 @@ expect_line "100 Ma" "$work/out" 'line 3 "100.00 A_grd.txt": an age of 100 Ma or
 expect_line "column 7" "$work/out" \
   'line 4 " 1.0000A_grd.txt": column 7 is not blank: the age takes columns 1-6 and the grid file'"'"'s name starts in column 8 (a column out of place?)'
 check "a build that does not exist" 2 "" --ages good.txt cubestacker5
+# A FIFO or a device under a grid file's name is not read: it could block or never end.
+mkfifo F_grd.txt
+printf ' 1.000 F_grd.txt\n' >fifo.txt
+status=0
+timeout 20 "$xyscan" --ages fifo.txt >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a FIFO as a grid file: exit status $status, expected 2"
+expect_line "a FIFO as a grid file" "$work/out" \
+  'line 1 " 1.000 F_grd.txt": the grid file "F_grd.txt" is not a file: the converter stops here'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
