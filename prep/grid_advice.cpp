@@ -68,14 +68,16 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
     for (const Build& b : builds) {
         out << "  for " << b.program << " (" << b.nx << " X classes, " << b.ny << " Y classes): ";
         if (covers(x_max, b.dx, b.nx) && covers(y_max, b.dy, b.ny)) {
-            out << "XMAX " << number(static_cast<double>(b.nx) * b.dx) << " YMAX " << number(static_cast<double>(b.ny) * b.dy) << " DX " << number(b.dx)
-                << " DY " << number(b.dy) << ", the build's own classes: every scaling option is right\n";
+            out << "XMAX " << number(static_cast<double>(b.nx) * b.dx) << " YMAX "
+                << number(static_cast<double>(b.ny) * b.dy) << " DX " << number(b.dx) << " DY " << number(b.dy)
+                << ", the build's own classes: every scaling option is right\n";
             continue;
         }
         const float dx = exact_width_covering(x_max, b.nx), dy = exact_width_covering(y_max, b.ny);
         out << "XMAX " << number(static_cast<double>(b.nx) * dx) << " YMAX " << number(static_cast<double>(b.ny) * dy)
             << " DX " << number(dx) << " DY " << number(dy)
-            << "; with these widths only scaling option 1 gives the true X and Y (as fractions of the largest class centre)\n";
+            << "; with these widths only scaling option 1 gives the true X and Y"
+               " (as fractions of the largest class centre)\n";
     }
 }
 

@@ -83,7 +83,8 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
         const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
         const auto [at, added] = ages.try_emplace(row.fields[0], text);
         if (!added && at->second != text) {
-            error = path + " line " + std::to_string(row.line) + ": a second age for the sample " + quoted(row.fields[0]);
+            error = path + " line " + std::to_string(row.line) + ": a second age for the sample " +
+                    quoted(row.fields[0]);
             return false;
         }
     }

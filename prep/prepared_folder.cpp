@@ -103,7 +103,9 @@ std::string write_folder(const std::string& folder, const std::string& table, st
     std::string grid_list, converter_list, stems = "stem,sample,age,pairs,left_out\n";
     for (const Sample& s : survey.samples) {
         if (s.pairs > 0) grid_list.append(s.stem).append(".txt\n");
-        if (with_ages && s.pairs > 0) converter_list.append(s.age_columns).append(" ").append(s.stem).append("_grd.txt\n");
+        if (with_ages && s.pairs > 0) {
+            converter_list.append(s.age_columns).append(" ").append(s.stem).append("_grd.txt\n");
+        }
         stems.append(s.stem).append(",").append(csv_field(s.name)).append(",").append(csv_field(s.age)).append(",");
         stems.append(std::to_string(s.pairs)).append(",").append(std::to_string(s.left_out)).append("\n");
     }

@@ -19,7 +19,9 @@ namespace {
 
 void leave_out(Sample& s, std::int64_t line, const std::string& why) {
     ++s.left_out;
-    if (s.first_left_out.size() < left_out_shown) s.first_left_out.push_back("line " + std::to_string(line) + ": " + why);
+    if (s.first_left_out.size() < left_out_shown) {
+        s.first_left_out.push_back("line " + std::to_string(line) + ": " + why);
+    }
 }
 
 }  // namespace

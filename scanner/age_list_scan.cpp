@@ -113,7 +113,8 @@ GridShape check_grid(const std::string& name, const ConverterBuild& build) {
         const recordio::IoStatus after = recordio::read_status(grid_unit, recordio::list_io, more);
         if (after.kind != recordio::IoStatus::Kind::end_of_file) {
             shape.problem = "the grid file " + in_quotes(name) + " has more than " + std::to_string(build.nrow) +
-                            " rows: " + std::string(build.program) + " ignores the rest (a grid made for another build?)";
+                            " rows: " + std::string(build.program) +
+                            " ignores the rest (a grid made for another build?)";
         }
     }
     recordio::close(grid_unit);
@@ -174,7 +175,8 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
             continue;
         }
         if (line.find_first_not_of(' ') == std::string::npos) {
-            problem(n, line, "a blank line: a sample of age 0 with a blank grid file name; the converter stops at it", 2);
+            problem(n, line, "a blank line: a sample of age 0 with a blank grid file name; the converter stops at it",
+                    2);
             continue;
         }
         const std::string age_columns = line.substr(0, 6);
@@ -182,13 +184,20 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
         if (first_digit != std::string::npos && age_columns.find('.') == std::string::npos) {
             std::string typed = age_columns.substr(first_digit);
             typed.erase(typed.find_last_not_of(' ') + 1);
-            std::string fix = " (" + in_quotes(std::string(typed.size() < 6 ? 5 - typed.size() : 0, ' ') + typed + ".") + ")";
-            problem(n, line, "the age " + in_quotes(age_columns) + " has no decimal point: F6.3 reads it with three "
-                             "implied decimals, as " + number(age) + "; write the point" + (typed.size() < 6 ? fix : std::string()), 1);
+            std::string fix =
+                " (" + in_quotes(std::string(typed.size() < 6 ? 5 - typed.size() : 0, ' ') + typed + ".") + ")";
+            problem(n, line,
+                    "the age " + in_quotes(age_columns) +
+                        " has no decimal point: F6.3 reads it with three "
+                        "implied decimals, as " +
+                        number(age) + "; write the point" + (typed.size() < 6 ? fix : std::string()),
+                    1);
         }
         if (line.size() > 6 && line[6] != ' ') {
-            problem(n, line, "column 7 is not blank: the age takes columns 1-6 and the grid file's name starts in "
-                             "column 8 (a column out of place?)", 1);
+            problem(n, line,
+                    "column 7 is not blank: the age takes columns 1-6 and the grid file's name starts in "
+                    "column 8 (a column out of place?)",
+                    1);
         }
         if (age >= 100) {
             problem(n, line, "an age of 100 Ma or more: the converter shows ****** for it", 1);

@@ -111,10 +111,11 @@ int main(int argc, char** argv) {
     if (grid && grid->has_classes()) edges.emplace(*grid, typed.dx, typed.dy);
     // The report starts once the list is open, so that a list that is not there writes nothing.
     std::optional<scanner::Report> report;
-    const scanner::ListScan scan = scanner::scan_list(list, grid, edges ? &*edges : nullptr, [&](const scanner::RecordScan& r) {
-        if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
-        report->record(r);
-    });
+    const scanner::ListScan scan =
+        scanner::scan_list(list, grid, edges ? &*edges : nullptr, [&](const scanner::RecordScan& r) {
+            if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
+            report->record(r);
+        });
     if (!scan.error.empty() && !report) {
         std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
         return 2;

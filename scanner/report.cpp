@@ -41,7 +41,8 @@ std::string lines_text(const Place& p) {
 
 // What a finding means for the pair, and its usual cause; line_text: the line, when it could
 // be quoted.
-std::string explain(Finding kind, const Place& p, const std::optional<std::string>& line_text, const ClassEdges* edges) {
+std::string explain(Finding kind, const Place& p, const std::optional<std::string>& line_text,
+                    const ClassEdges* edges) {
     switch (kind) {
         case Finding::extra_values:
             return "more than two values on the line: xybinner takes " + pair_text(p) +
@@ -56,7 +57,8 @@ std::string explain(Finding kind, const Place& p, const std::optional<std::strin
         case Finding::outside:
             return pair_text(p) + " lies outside the grid: not counted";
         case Finding::not_a_number:
-            return word_text(p.first_line, line_text) + ": xybinner stops the run here; the scan goes on as if the line were not there";
+            return word_text(p.first_line, line_text) +
+                   ": xybinner stops the run here; the scan goes on as if the line were not there";
         case Finding::class_edge:
             return pair_text(p) + " lies on a class edge: " + edges->which(p.x, p.y) +
                    " as decimal arithmetic gives it from the printed bounds";
@@ -135,7 +137,8 @@ void write_sample_findings(std::ostream& out, const RecordScan& r, const ClassEd
         if (const auto found = text.find(p.first_line); found != text.end()) {
             line = found->second;
             std::string shown_text = *line;
-            if (p.first_line == 1 && shown_text.rfind(byte_order_mark, 0) == 0) shown_text.erase(0, byte_order_mark.size());
+            if (p.first_line == 1 && shown_text.rfind(byte_order_mark, 0) == 0)
+                shown_text.erase(0, byte_order_mark.size());
             out << " " << quoted(shown_text);
         }
         out << ": " << explain(kind, p, line, edges) << "\n";
@@ -232,7 +235,8 @@ int Report::finish(const ListScan& scan) {
     if (scan.folder_read_only) status_ = 2;
     write_row(out_, sample_row("total", pairs_, x_, y_, outside_), grid_.has_value());
     out_ << "\n" << findings_;
-    if (findings_left_out_ > 0) out_ << "... and " << count_of(findings_left_out_, "more finding", "more findings") << " not shown.\n";
+    if (findings_left_out_ > 0)
+        out_ << "... and " << count_of(findings_left_out_, "more finding", "more findings") << " not shown.\n";
     if (scan.folder_read_only) {
         out_ << "This folder cannot be written: xybinner stops at the first sample, when it creates its grid file.\n";
     }

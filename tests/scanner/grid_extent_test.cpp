@@ -84,7 +84,8 @@ TEST(GridExtent, ClassesToCoverAgreeWithTheGridsClassOfWithinTheGrid) {
     // The smallest k with value < k * width is one more than the value's class among 10000.
     for (const float width : {0.1f, 0.8f, 1.0f, 1.4f, 4.3f, 50.0f}) {
         for (int k = 0; k < 9999; k += 7) {
-            for (const float value : {static_cast<float>(k) * width, std::nextafter(static_cast<float>(k) * width, 0.0f)}) {
+            for (const float value :
+                 {static_cast<float>(k) * width, std::nextafter(static_cast<float>(k) * width, 0.0f)}) {
                 const std::int32_t cls = gridder::FrequencyGrid::class_of(value, width, 10000);
                 if (cls < 0) continue;
                 EXPECT_EQ(classes_to_cover(value, width), cls + 1) << value << " " << width;

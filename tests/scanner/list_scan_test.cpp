@@ -17,7 +17,8 @@ protected:
     // Every record's scan, gathered as the scan hands them out.
     std::vector<scanner::RecordScan> records;
     scanner::ListScan scan_list(const char* name) {
-        return scanner::scan_list(name, std::nullopt, nullptr, [&](const scanner::RecordScan& r) { records.push_back(r); });
+        return scanner::scan_list(name, std::nullopt, nullptr,
+                                  [&](const scanner::RecordScan& r) { records.push_back(r); });
     }
 };
 
