@@ -1,6 +1,7 @@
 // The second pass: pairs gathered per sample in bounded buffers, appended to their files when full.
 #include "prepared_folder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -30,17 +31,30 @@ std::string csv_field(const std::string& text) {
     return q;
 }
 
-// Writes the bytes to a file; first: the file is new and must not exist yet.
+// Writes the bytes to a file; first: the file is new and must not exist yet. A write that fails
+// takes back what it wrote (the new file removed, an appended part cut off), so that every file
+// holds only whole lines: those of the writes that succeeded.
 std::string put(const fs::path& path, const std::string& bytes, bool first) {
     std::error_code ec;
     if (first && fs::exists(fs::symlink_status(path, ec))) return path.string() + ": exists already";
+    const std::uintmax_t before = first ? 0 : fs::file_size(path, ec);
+    auto take_back = [&] {
+        if (first) {
+            fs::remove(path, ec);
+        } else {
+            fs::resize_file(path, before, ec);
+        }
+    };
     // Text mode: lines end as the system's text files do (CR LF on Windows), as the other
     // programs write theirs; xybinner and the converters read either.
     std::ofstream out(path, std::ios::out | (first ? std::ios::trunc : std::ios::app));
     if (!out) return path.string() + ": cannot be created";
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (out.fail()) return path.string() + ": could not be written (disk full?)";
+    if (out.fail()) {
+        take_back();
+        return path.string() + ": could not be written (disk full?)";
+    }
     return {};
 }
 
