@@ -9,6 +9,7 @@
 #include "recordio/fixed_field.h"
 #include "recordio/statements.h"
 #include "sample_names.h"
+#include "word_kinds.h"
 
 namespace scanner {
 
@@ -99,6 +100,7 @@ ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& 
         r.input = std::string(input.view());
         r.output = std::string(output.view());
         check_name(r, r.record);
+        if (r.line == 1 && r.record.rfind(byte_order_mark, 0) == 0) r.findings.push_back(RecordFinding::list_bom);
 
         const auto [earlier, first] = stems.try_emplace(r.record.substr(0, gridder::stem_length), r.line);
         if (!first) {

@@ -22,6 +22,7 @@ enum class RecordFinding {
     grid_exists,    // the grid file's name is taken in the folder (a file, a folder, a link, a FIFO)
     sample_missing, // the sample file cannot be opened
     not_a_file,     // the sample's name is a device or a FIFO: not read, as it may never end
+    list_bom,       // the list starts with a byte-order mark: the first name begins with its bytes
 };
 
 struct RecordScan {

@@ -105,6 +105,10 @@ void write_record_findings(std::ostream& out, const RecordScan& r) {
                 out << where << ": the grid file " << quoted(trimmed(r.output))
                     << " exists already: xybinner stops here until it is removed\n";
                 break;
+            case RecordFinding::list_bom:
+                out << "list line 1: the list starts with a byte-order mark (the bytes EF BB BF), which becomes part "
+                       "of the first sample's name: save the list as plain text without it\n";
+                break;
             case RecordFinding::not_a_file:
                 out << where << ": the sample file " << quoted(trimmed(r.input))
                     << " is a device or a FIFO, not a file: xybinner may read it without end; not scanned\n";

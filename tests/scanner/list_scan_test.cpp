@@ -99,6 +99,18 @@ TEST_F(ListScanTest, ABlankInsideTheStemIsPartOfTheName) {
     EXPECT_TRUE(records[1].has(RecordFinding::short_name));
 }
 
+TEST_F(ListScanTest, AByteOrderMarkAtTheStartOfTheListIsNamed) {
+    write("list.txt", "\xEF\xBB\xBFSAMPLE0000000001.txt\nSAMPLE0000000001.txt\n");
+    write("SAMPLE0000000001.txt", "1 2\n");
+    scan_list("list.txt");
+    ASSERT_EQ(records.size(), 2u);
+    // The mark's three bytes take the place of the stem's last three characters.
+    EXPECT_EQ(records[0].input, "\xEF\xBB\xBFSAMPLE0000000.txt");
+    EXPECT_TRUE(records[0].has(RecordFinding::list_bom));
+    EXPECT_TRUE(records[0].has(RecordFinding::sample_missing));
+    EXPECT_FALSE(records[1].has(RecordFinding::list_bom));
+}
+
 TEST_F(ListScanTest, AListThatCannotBeOpenedOrIsEmpty) {
     EXPECT_EQ(scan_list("nolist.txt").error, "open: No such file or directory");
     write("empty.txt", "");
