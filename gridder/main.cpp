@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "class_count.h"
 #include "frequency_grid.h"
+#include "grid_answers.h"
 #include "grid_file.h"
 #include "sample_names.h"
 #include "recordio/recordio.h"
@@ -27,9 +27,6 @@ struct Grid {
     std::int32_t nx = 0, ny = 0;
 };
 
-bool usable_width(float w) { return std::isfinite(w) && w > 0; }
-bool usable_count(std::optional<std::int32_t> n) { return n && *n >= 1 && *n <= gridder::max_classes; }
-
 // Asks for the limits and widths until they give a grid of 1 to 10000 classes each way.
 Grid ask_grid() {
     Grid g;
@@ -38,18 +35,13 @@ Grid ask_grid() {
         read(5, list_io, g.xmax, g.ymax);
         write(6, list_io, "Enter intervals (DX,DY)");
         read(5, list_io, g.dx, g.dy);
-        if (!usable_width(g.dx) || !usable_width(g.dy)) {
-            write(6, list_io, "DX and DY must be greater than 0");
+        const auto classes = gridder::grid_classes(g.xmax, g.ymax, g.dx, g.dy);
+        if (const auto* refused = std::get_if<std::string_view>(&classes)) {
+            write(6, list_io, *refused);
             continue;
         }
-        const auto nx = gridder::class_count(g.xmax, g.dx);
-        const auto ny = gridder::class_count(g.ymax, g.dy);
-        if (!usable_count(nx) || !usable_count(ny)) {
-            write(6, list_io, "Xmax/DX and Ymax/DY must each give 1 to 10000 intervals");
-            continue;
-        }
-        g.nx = *nx;
-        g.ny = *ny;
+        g.nx = std::get<gridder::GridClasses>(classes).nx;
+        g.ny = std::get<gridder::GridClasses>(classes).ny;
         return g;
     }
 }

@@ -4,27 +4,22 @@
 #include <cmath>
 #include <limits>
 
-#include "class_count.h"
 #include "frequency_grid.h"
+#include "grid_answers.h"
 
 namespace scanner {
 
 GridExtent GridExtent::edges(float xmax, float ymax) { return GridExtent(xmax, ymax, 1, 1, false); }
 
 std::optional<GridExtent> GridExtent::classes(float xmax, float ymax, float dx, float dy, std::string& refused) {
-    // The same answers that xybinner refuses at its console.
-    if (!(std::isfinite(dx) && dx > 0 && std::isfinite(dy) && dy > 0)) {
-        refused = "DX and DY must be greater than 0";
+    // The same answers that xybinner refuses at its console, with its text.
+    const auto answers = gridder::grid_classes(xmax, ymax, dx, dy);
+    if (const auto* text = std::get_if<std::string_view>(&answers)) {
+        refused = std::string(*text);
         return std::nullopt;
     }
-    const auto nx = gridder::class_count(xmax, dx);
-    const auto ny = gridder::class_count(ymax, dy);
-    auto usable = [](std::optional<std::int32_t> n) { return n && *n >= 1 && *n <= gridder::max_classes; };
-    if (!usable(nx) || !usable(ny)) {
-        refused = "Xmax/DX and Ymax/DY must each give 1 to 10000 intervals";
-        return std::nullopt;
-    }
-    return GridExtent(dx, dy, *nx, *ny, true);
+    const auto classes = std::get<gridder::GridClasses>(answers);
+    return GridExtent(dx, dy, classes.nx, classes.ny, true);
 }
 
 bool GridExtent::counts(float x, float y) const {
@@ -32,11 +27,18 @@ bool GridExtent::counts(float x, float y) const {
 }
 
 std::optional<std::int64_t> classes_to_cover(float value, float width) {
-    // One below the largest integer, so that the class after the last one can still be named.
-    constexpr std::int32_t unlimited = std::numeric_limits<std::int32_t>::max() - 1;
-    const std::int32_t k = gridder::FrequencyGrid::class_of(value, width, unlimited);
-    if (k < 0) return std::nullopt;
-    return static_cast<std::int64_t>(k) + 1;
+    // The grid's own class_of holds only up to 10000 classes; this is its bound rule (a value
+    // lies below k classes when value < k * width, the product exact in double) for any k.
+    if (!(value >= 0) || !std::isfinite(value) || !(width > 0) || !std::isfinite(width)) return std::nullopt;
+    const double v = value, w = width;
+    const double quotient = std::floor(v / w);
+    // Up to 2^29 classes the products k * width stay exact in double (24 + 29 bits).
+    if (quotient >= static_cast<double>(std::int64_t{1} << 29)) return std::nullopt;
+    auto k = static_cast<std::int64_t>(quotient);
+    // The quotient is rounded: step to the exact answer of the comparison.
+    while (k > 0 && v < static_cast<double>(k) * w) --k;
+    while (!(v < static_cast<double>(k) * w)) ++k;
+    return k;
 }
 
 }  // namespace scanner

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,13 @@ namespace scanner {
 // What is wrong with a record of the list; every kind but not_txt stops xybinner there.
 enum class RecordFinding {
     blank_name,     // a blank line: the name is sixteen blanks and ".txt"
-    short_name,     // a name shorter than 20 characters: its stem holds blanks
+    short_name,     // a name shorter than 20 characters: its stem ends in blanks
     not_txt,        // columns 17-20 are not ".txt": the stem and ".txt" is read all the same
     same_stem,      // the first 16 characters of an earlier record: its grid file exists by then
-    grid_exists,    // the grid file exists already in the folder
+    grid_exists,    // the grid file's name is taken in the folder (a file, a folder, a link, a FIFO)
     sample_missing, // the sample file cannot be opened
+    not_a_file,     // the sample's name is a device or a FIFO: not read, as it may never end
+    list_bom,       // the list starts with a byte-order mark: the first name begins with its bytes
 };
 
 struct RecordScan {
@@ -38,11 +41,18 @@ struct RecordScan {
 
 struct ListScan {
     std::string error;  // the list could not be opened or read: the message
-    std::vector<RecordScan> records;
+    std::int64_t records = 0;
+    // The folder has no write permission: xybinner cannot create the grid files.
+    bool folder_read_only = false;
 };
 
+// Takes each record's scan as soon as it is done; the scan keeps only the stems seen.
+using RecordSink = std::function<void(const RecordScan&)>;
+
 // Reads the list with xybinner's READ of "(A20)" and each sample file it names (units 14 and
-// 15, as xybinner); tests each grid file's name on unit 16 without creating it.
-ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& grid);
+// 15, as xybinner, the values carried from one sample to the next as xybinner carries them);
+// looks up each grid file's name in the folder without opening anything there.
+ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& grid, const ClassEdges* edges,
+                   const RecordSink& each);
 
 }  // namespace scanner

@@ -7,15 +7,20 @@
 #include <string_view>
 
 #include "grid_extent.h"
+#include "age_list_scan.h"
+#include "class_edges.h"
 #include "list_scan.h"
 #include "report.h"
 
 namespace {
 
-constexpr std::string_view usage = "usage: xyscan LIST [XMAX YMAX [DX DY]]\n";
+constexpr std::string_view usage =
+    "usage: xyscan LIST [XMAX YMAX [DX DY]]\n"
+    "       xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n";
 
 constexpr std::string_view help =
     "xyscan LIST [XMAX YMAX [DX DY]]\n"
+    "xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n"
     "\n"
     "Reads a gridder sample list and every sample data file that it names exactly as xybinner\n"
     "does, and reports for each sample the pairs read and the least and largest X and Y.\n"
@@ -30,9 +35,21 @@ constexpr std::string_view help =
     "It flags what usually means that a spreadsheet export went wrong: lines with more than two\n"
     "values (decimal commas: \"5,87 17,33\" reads as four values), a pair spread over two lines\n"
     "or one value left at the end (an odd number of values), empty values, a header line or a\n"
-    "word (its file and line; the scan goes on with the next file), a list record shorter than\n"
+    "word (its file and line; the scan goes on past it and names a missing-value word such as\n"
+    "\"NA\", a byte-order mark, or \";\" with decimal commas), a list record shorter than\n"
     "20 characters or blank, two records with the same first 16 characters, a sample file that\n"
     "does not exist, and a grid file that exists already.\n"
+    "\n"
+    "With DX and DY it counts the pairs whose class differs from the one that decimal arithmetic\n"
+    "gives from the printed bounds (widths such as 0.8 or 4.3 are not exact in binary), writes\n"
+    "the grid's limits as typed, and says which converter build the grid files fit.\n"
+    "\n"
+    "--ages checks a converter sample list as the converters read it: the age in columns 1-6\n"
+    "with its decimal point (without one F6.3 reads three implied decimals), column 7 blank,\n"
+    "the grid file named in columns 8-31 there with the rows and counts of the build (the\n"
+    "build that the first grid file fits unless one is given), ages under 100 Ma, no blank\n"
+    "line, no tab. Exit status: 0 every record reads as typed; 1 some value would be read\n"
+    "otherwise; 2 the converter would stop.\n"
     "\n"
     "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
     "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
@@ -57,6 +74,14 @@ int main(int argc, char** argv) {
         std::cout << help;
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--ages") == 0) {
+        if (argc != 3 && argc != 4) return wrong("--ages takes the converter's sample list and, if wanted, the build");
+        const std::string_view build = argc == 4 ? argv[3] : "";
+        if (!build.empty() && build != "cubestacker4" && build != "cubestacker3") {
+            return wrong("the build is cubestacker4 or cubestacker3, not " + std::string(build));
+        }
+        return scanner::scan_age_list(std::cout, argv[2], build);
+    }
     if (argc != 2 && argc != 4 && argc != 6) return wrong("give the list, or the list and XMAX YMAX [DX DY]");
 
     std::optional<float> values[4];
@@ -65,6 +90,9 @@ int main(int argc, char** argv) {
         if (!values[i - 2]) return wrong("not a number: " + std::string(argv[i]));
     }
     std::optional<scanner::GridExtent> grid;
+    scanner::TypedGrid typed;
+    if (argc >= 4) typed.xmax = argv[2], typed.ymax = argv[3];
+    if (argc == 6) typed.dx = argv[4], typed.dy = argv[5];
     if (argc >= 4) {
         const float xmax = *values[0], ymax = *values[1];
         if (!(xmax > 0 && ymax > 0)) return wrong("XMAX and YMAX must be greater than 0");
@@ -79,11 +107,24 @@ int main(int argc, char** argv) {
 
     const std::string_view list = argv[1];
     if (list.size() > 20) std::cout << "xybinner reads the first 20 characters of the list's name only.\n";
-    const scanner::ListScan scan = scanner::scan_list(list, grid);
+    std::optional<scanner::ClassEdges> edges;
+    if (grid && grid->has_classes()) edges.emplace(*grid, typed.dx, typed.dy);
+    // The report starts once the list is open, so that a list that is not there writes nothing.
+    std::optional<scanner::Report> report;
+    const scanner::ListScan scan =
+        scanner::scan_list(list, grid, edges ? &*edges : nullptr, [&](const scanner::RecordScan& r) {
+            if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
+            report->record(r);
+        });
+    if (!scan.error.empty() && !report) {
+        std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
+        return 2;
+    }
+    if (!report) report.emplace(std::cout, list.substr(0, 20), grid, typed, edges ? &*edges : nullptr);
+    const int status = report->finish(scan);
     if (!scan.error.empty()) {
         std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
         return 2;
     }
-    scanner::write_report(std::cout, list.substr(0, 20), scan, grid);
-    return scanner::exit_status(scan);
+    return status;
 }

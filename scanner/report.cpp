@@ -2,37 +2,25 @@
 #include "report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "grid_summary.h"
 #include "quoted_lines.h"
+#include "report_text.h"
+#include "word_kinds.h"
 
 namespace scanner {
 
 namespace {
 
-// The shortest text that reads back as the same single-precision value.
-std::string number(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
-
-std::string number(double v) { return number(static_cast<float>(v)); }
-
 std::string trimmed(std::string_view name) {
     const auto end = name.find_last_not_of(' ');
     return std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-// Built by appending: GCC 12 warns wrongly (-Wrestrict) about "\"" + text + "\"".
-std::string quoted(std::string_view text) {
-    std::string q(1, '"');
-    q.append(text).push_back('"');
-    return q;
 }
 
 bool stops(const RecordScan& r) {
@@ -51,8 +39,10 @@ std::string lines_text(const Place& p) {
     return "lines " + std::to_string(p.first_line) + "-" + std::to_string(p.last_line);
 }
 
-// What a finding means for the pair, and its usual cause.
-std::string explain(Finding kind, const Place& p) {
+// What a finding means for the pair, and its usual cause; line_text: the line, when it could
+// be quoted.
+std::string explain(Finding kind, const Place& p, const std::optional<std::string>& line_text,
+                    const ClassEdges* edges) {
     switch (kind) {
         case Finding::extra_values:
             return "more than two values on the line: xybinner takes " + pair_text(p) +
@@ -67,15 +57,13 @@ std::string explain(Finding kind, const Place& p) {
         case Finding::outside:
             return pair_text(p) + " lies outside the grid: not counted";
         case Finding::not_a_number:
-            return "not a number (a header line or a word?): xybinner stops the run here; the rest of "
-                   "this file is not scanned";
+            return word_text(p.first_line, line_text) +
+                   ": xybinner stops the run here; the scan goes on as if the line were not there";
+        case Finding::class_edge:
+            return pair_text(p) + " lies on a class edge: " + edges->which(p.x, p.y) +
+                   " as decimal arithmetic gives it from the printed bounds";
     }
     return {};
-}
-
-// "1 pair", "2 pairs".
-std::string count_of(std::int64_t n, std::string_view one, std::string_view many) {
-    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 std::string summary(Finding kind, std::int64_t n) {
@@ -85,6 +73,7 @@ std::string summary(Finding kind, std::int64_t n) {
         case Finding::lone_value: return count_of(n, "lone value", "lone values");
         case Finding::empty_value: return count_of(n, "empty value", "empty values");
         case Finding::outside: return count_of(n, "pair", "pairs") + " outside the grid";
+        case Finding::class_edge: return count_of(n, "pair", "pairs") + " on a class edge";
         case Finding::not_a_number: return count_of(n, "word", "words");
     }
     return {};
@@ -116,6 +105,14 @@ void write_record_findings(std::ostream& out, const RecordScan& r) {
                 out << where << ": the grid file " << quoted(trimmed(r.output))
                     << " exists already: xybinner stops here until it is removed\n";
                 break;
+            case RecordFinding::list_bom:
+                out << "list line 1: the list starts with a byte-order mark (the bytes EF BB BF), which becomes part "
+                       "of the first sample's name: save the list as plain text without it\n";
+                break;
+            case RecordFinding::not_a_file:
+                out << where << ": the sample file " << quoted(trimmed(r.input))
+                    << " is a device or a FIFO, not a file: xybinner may read it without end; not scanned\n";
+                break;
             case RecordFinding::sample_missing:
                 out << where << ": xybinner stops here: " << r.open_message << "\n";
                 break;
@@ -124,7 +121,7 @@ void write_record_findings(std::ostream& out, const RecordScan& r) {
 }
 
 // The first places of every kind in the order of the file's lines, then how many there are in all.
-void write_sample_findings(std::ostream& out, const RecordScan& r) {
+void write_sample_findings(std::ostream& out, const RecordScan& r, const ClassEdges* edges) {
     const SampleScan& s = *r.sample;
     std::vector<std::pair<Place, Finding>> shown;
     std::set<std::int64_t> lines;
@@ -140,8 +137,15 @@ void write_sample_findings(std::ostream& out, const RecordScan& r) {
     const auto text = quoted_lines(file, lines);
     for (const auto& [p, kind] : shown) {
         out << file << " " << lines_text(p);
-        if (const auto found = text.find(p.first_line); found != text.end()) out << " " << quoted(found->second);
-        out << ": " << explain(kind, p) << "\n";
+        std::optional<std::string> line;
+        if (const auto found = text.find(p.first_line); found != text.end()) {
+            line = found->second;
+            std::string shown_text = *line;
+            if (p.first_line == 1 && shown_text.rfind(byte_order_mark, 0) == 0)
+                shown_text.erase(0, byte_order_mark.size());
+            out << " " << quoted(shown_text);
+        }
+        out << ": " << explain(kind, p, line, edges) << "\n";
     }
     for (std::size_t k = 0; k < finding_kinds; ++k) {
         const Tally& t = s.findings[k];
@@ -151,6 +155,8 @@ void write_sample_findings(std::ostream& out, const RecordScan& r) {
     }
     if (!s.stopped.empty() && s[Finding::not_a_number].count == 0) {
         out << file << ": xybinner stops here: " << s.stopped << "\n";
+    } else if (!s.ended.empty()) {
+        out << file << ": the scan stops here: " << s.ended << "\n";
     }
 }
 
@@ -176,97 +182,79 @@ void write_row(std::ostream& out, const Row& row, bool with_grid) {
     out << "\n";
 }
 
-void write_grid(std::ostream& out, const std::optional<GridExtent>& grid) {
-    if (!grid) {
-        out << "No grid given: the pairs' ranges only (xyscan LIST XMAX YMAX [DX DY] counts them too).\n";
-    } else if (grid->has_classes()) {
-        out << "Grid: X from 0 to " << number(grid->x_end()) << " in " << grid->nx() << " classes of "
-            << number(grid->dx()) << ", Y from 0 to " << number(grid->y_end()) << " in " << grid->ny()
-            << " classes of " << number(grid->dy()) << ".\n";
-    } else {
-        out << "Grid: X from 0 up to " << number(grid->x_end()) << ", Y from 0 up to " << number(grid->y_end())
-            << " (the limits excluded).\n";
-    }
-}
-
-// The smallest limits that would count every pair, or the lower bound that they must exceed.
-void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
-                  const std::optional<GridExtent>& grid) {
-    if (x.empty()) return;
-    if (negative > 0) {
-        out << count_of(negative, "pair has", "pairs have") << " a negative X or Y, which no grid counts.\n";
-    }
-    const std::string every = negative > 0 ? "every other pair" : "every pair";
-    if (grid && grid->has_classes()) {
-        const auto kx = classes_to_cover(std::max(x.max, 0.0f), grid->dx());
-        const auto ky = classes_to_cover(std::max(y.max, 0.0f), grid->dy());
-        if (kx && ky) {
-            out << "The smallest limits that count " << every << " with these widths: XMAX "
-                << number(static_cast<double>(*kx) * grid->dx()) << " and YMAX "
-                << number(static_cast<double>(*ky) * grid->dy()) << " (" << *kx << " and " << *ky << " classes";
-            if (*kx > 10000 || *ky > 10000) out << "; xybinner takes at most 10000";
-            out << ").\n";
-            return;
-        }
-    }
-    out << (negative > 0 ? "Every other pair" : "Every pair") << " is counted with XMAX above " << number(x.max) << " and YMAX above " << number(y.max) << ".\n";
-}
-
 }  // namespace
 
-int exit_status(const ListScan& scan) {
-    if (!scan.error.empty()) return 2;
-    int status = 0;
-    for (const RecordScan& r : scan.records) {
-        if (stops(r)) return 2;
-        if (!r.sample) continue;
-        for (const Tally& t : r.sample->findings) {
-            if (t.count > 0) status = 1;
-        }
+int record_status(const RecordScan& r) {
+    if (stops(r)) return 2;
+    if (!r.sample) return 0;
+    for (std::size_t k = 0; k < finding_kinds; ++k) {
+        // A pair on a class edge is counted, only not where its printed bounds put it.
+        if (static_cast<Finding>(k) != Finding::class_edge && r.sample->findings[k].count > 0) return 1;
     }
-    return status;
+    return 0;
 }
 
-void write_report(std::ostream& out, std::string_view list_name, const ListScan& scan,
-                  const std::optional<GridExtent>& grid) {
-    out << "Sample list " << quoted(list_name) << ": " << scan.records.size() << " records.\n";
-    write_grid(out, grid);
-    out << "\n";
-    const bool with_grid = grid.has_value();
-    write_row(out, {"sample file", "pairs", "X min", "X max", "Y min", "Y max", "not counted"}, with_grid);
-    Range x, y;
-    std::int64_t pairs = 0, outside = 0, negative = 0;
-    for (const RecordScan& r : scan.records) {
-        if (!r.sample) {
-            write_row(out, {trimmed(r.input), "-", "-", "-", "-", "-", "-"}, with_grid);
-            continue;
-        }
-        const SampleScan& s = *r.sample;
-        write_row(out, sample_row(trimmed(r.input), s.pairs, s.x, s.y, s[Finding::outside].count), with_grid);
-        pairs += s.pairs;
-        outside += s[Finding::outside].count;
-        negative += s.negative;
-        if (!s.x.empty()) {
-            x.add(s.x.min), x.add(s.x.max);
-            y.add(s.y.min), y.add(s.y.max);
-        }
-    }
-    write_row(out, sample_row("total", pairs, x, y, outside), with_grid);
+Report::Report(std::ostream& out, std::string_view list_name, const std::optional<GridExtent>& grid,
+               const TypedGrid& typed, const ClassEdges* edges)
+    : out_(out), grid_(grid), typed_(typed), edges_(edges) {
+    out_ << "Sample list " << quoted(list_name) << ".\n";
+    write_grid(out_, grid_, typed_);
+    if (grid_ && grid_->has_classes()) write_build_fit(out_, *grid_);
+    out_ << "\n";
+    write_row(out_, {"sample file", "pairs", "X min", "X max", "Y min", "Y max", "not counted"}, grid_.has_value());
+}
 
+void Report::record(const RecordScan& r) {
+    status_ = std::max(status_, record_status(r));
+    const bool with_grid = grid_.has_value();
     std::ostringstream findings;
-    for (const RecordScan& r : scan.records) {
-        write_record_findings(findings, r);
-        if (r.sample) write_sample_findings(findings, r);
+    write_record_findings(findings, r);
+    if (!r.sample) {
+        write_row(out_, {trimmed(r.input), "-", "-", "-", "-", "-", "-"}, with_grid);
+    } else {
+        const SampleScan& s = *r.sample;
+        write_row(out_, sample_row(trimmed(r.input), s.pairs, s.x, s.y, s[Finding::outside].count), with_grid);
+        pairs_ += s.pairs;
+        outside_ += s[Finding::outside].count;
+        negative_ += s.negative;
+        class_edges_ += s[Finding::class_edge].count;
+        if (!s.x.empty()) {
+            x_.add(s.x.min), x_.add(s.x.max);
+            y_.add(s.y.min), y_.add(s.y.max);
+        }
+        write_sample_findings(findings, r, edges_);
     }
-    out << "\n" << findings.str();
-    if (!findings.str().empty()) out << "\n";
-    if (grid) out << outside << " of " << count_of(pairs, "pair", "pairs") << " outside the grid.\n";
-    write_limits(out, x, y, negative, grid);
-    switch (exit_status(scan)) {
-        case 0: out << "Every pair would be counted as its line gives it.\n"; break;
-        case 1: out << "Some pairs or values would not be counted as they stand: see above.\n"; break;
-        default: out << "xybinner would stop before the end of the list: see above.\n"; break;
+    // The findings follow the table; past a bound only their number is kept, so that memory
+    // does not grow with the list.
+    const std::string text = findings.str();
+    const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+    if (findings_.size() + text.size() <= max_findings_bytes) {
+        findings_ += text;
+    } else {
+        findings_left_out_ += lines;
     }
+}
+
+int Report::finish(const ListScan& scan) {
+    if (scan.folder_read_only) status_ = 2;
+    write_row(out_, sample_row("total", pairs_, x_, y_, outside_), grid_.has_value());
+    out_ << "\n" << findings_;
+    if (findings_left_out_ > 0)
+        out_ << "... and " << count_of(findings_left_out_, "more finding", "more findings") << " not shown.\n";
+    if (scan.folder_read_only) {
+        out_ << "This folder cannot be written: xybinner stops at the first sample, when it creates its grid file.\n";
+    }
+    if (!findings_.empty() || findings_left_out_ > 0 || scan.folder_read_only) out_ << "\n";
+    out_ << "The list holds " << count_of(scan.records, "record", "records") << ".\n";
+    if (grid_) out_ << outside_ << " of " << count_of(pairs_, "pair", "pairs") << " outside the grid.\n";
+    write_limits(out_, x_, y_, negative_, grid_, typed_);
+    if (grid_ && grid_->has_classes()) write_class_edges(out_, class_edges_, *grid_);
+    switch (status_) {
+        case 0: out_ << "Every pair would be counted as its line gives it.\n"; break;
+        case 1: out_ << "Some pairs or values would not be counted as they stand: see above.\n"; break;
+        default: out_ << "xybinner would stop before the end of the list: see above.\n"; break;
+    }
+    return status_;
 }
 
 }  // namespace scanner

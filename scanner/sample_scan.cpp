@@ -17,12 +17,12 @@ void Range::add(float v) {
     if (v > max) max = v;
 }
 
-SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid) {
+SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid, CarriedPair& carried,
+                       const ClassEdges* edges) {
     SampleScan scan;
-    // xybinner's variables keep their values from one pair to the next, so that an empty value
-    // takes the previous pair's; a null READ item is seen here as a NaN left in place (no value
-    // read from a file is ever a NaN).
-    float x = 0, y = 0;
+    // A null READ item is seen here as a NaN left in place (no value read from a file is ever a NaN).
+    float& x = carried.x;
+    float& y = carried.y;
     for (;;) {
         float read_x = std::nanf(""), read_y = std::nanf("");
         const recordio::IoStatus status = recordio::read_status(unit, recordio::list_io, read_x, read_y);
@@ -32,11 +32,14 @@ SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid) {
             return scan;
         }
         if (!status.ok()) {
-            if (status.message == "invalid number: incomprehensible list input") {
-                scan[Finding::not_a_number].add(place);
+            if (scan.stopped.empty()) scan.stopped = status.message;
+            if (status.message != "invalid number: incomprehensible list input") {
+                scan.ended = status.message;
+                return scan;
             }
-            scan.stopped = status.message;
-            return scan;
+            // The next READ starts on the line after the word's.
+            scan[Finding::not_a_number].add(place);
+            continue;
         }
         const bool empty_value = std::isnan(read_x) || std::isnan(read_y);
         if (!std::isnan(read_x)) x = read_x;
@@ -50,7 +53,11 @@ SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid) {
         if (empty_value) scan[Finding::empty_value].add(pair);
         if (status.discarded_values) scan[Finding::extra_values].add(pair);
         if (status.first_line != status.last_line) scan[Finding::split_pair].add(pair);
-        if (grid && !grid->counts(x, y)) scan[Finding::outside].add(pair);
+        if (grid && !grid->counts(x, y)) {
+            scan[Finding::outside].add(pair);
+        } else if (edges && edges->differs(x, y)) {
+            scan[Finding::class_edge].add(pair);
+        }
     }
 }
 

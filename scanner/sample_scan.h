@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "class_edges.h"
 #include "grid_extent.h"
 
 namespace scanner {
@@ -20,8 +21,9 @@ enum class Finding {
     empty_value,   // a comma with no value, or a slash: the previous pair's value is taken
     outside,       // a pair that the grid would not count
     not_a_number,  // a header line or a word: xybinner stops the run here
+    class_edge,    // a pair whose class is not the one that decimal arithmetic gives
 };
-inline constexpr std::size_t finding_kinds = 6;
+inline constexpr std::size_t finding_kinds = 7;
 
 // Where a finding is, and the pair read there.
 struct Place {
@@ -50,16 +52,28 @@ struct SampleScan {
     std::int64_t negative = 0;  // pairs with a negative X or Y, which no grid counts
     Range x, y;
     std::array<Tally, finding_kinds> findings{};
-    // The READ's message when the file could not be read to its end (not_a_number, or another
-    // failure): xybinner stops the run there.
+    // The first failing READ's message (not_a_number, or another failure): xybinner stops the
+    // run there. The scan goes on past a word, as if its line were not there, so that every
+    // problem of the file shows at once; another failure ends the scan.
     std::string stopped;
+    // The failure that ended the scan before the end of the file (not a word): its message.
+    std::string ended;
 
     const Tally& operator[](Finding kind) const { return findings[static_cast<std::size_t>(kind)]; }
     Tally& operator[](Finding kind) { return findings[static_cast<std::size_t>(kind)]; }
 };
 
+// xybinner's X and Y: they keep their values from one pair to the next and from one sample to
+// the next, so that an empty value takes the previous pair's, even the previous sample's.
+struct CarriedPair {
+    float x = 0, y = 0;
+};
+
 // Reads the sample file connected to the unit to its end with xybinner's READ of X and Y. With
-// a grid, the pairs that it would not count are found too. The unit is left connected.
-SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid);
+// a grid, the pairs that it would not count are found too, and with classes those whose class
+// differs from the one of decimal arithmetic (edges: the widths as typed). The unit is left
+// connected.
+SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid, CarriedPair& carried,
+                       const ClassEdges* edges = nullptr);
 
 }  // namespace scanner

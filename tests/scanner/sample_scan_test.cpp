@@ -22,7 +22,8 @@ protected:
     SampleScan scan(const std::string& bytes, const std::optional<GridExtent>& grid = std::nullopt) {
         write("SAMPLE0000000001.txt", bytes);
         recordio::open(15, "SAMPLE0000000001.txt", recordio::Status::old_file);
-        SampleScan s = scanner::scan_sample(15, grid);
+        scanner::CarriedPair carried;  // as at the start of a run
+        SampleScan s = scanner::scan_sample(15, grid, carried);
         recordio::close(15);
         return s;
     }
@@ -91,12 +92,19 @@ TEST_F(SampleScanTest, PairsAndFindingsOfTheMistakesOfAnExport) {
     }
 }
 
-TEST_F(SampleScanTest, AWordStopsTheFileWhereXybinnerStops) {
+TEST_F(SampleScanTest, AWordStopsXybinnerButTheScanGoesOnToShowEveryProblem) {
     const SampleScan s = scan("1 1\n2 2\nX-length Y-length\n3 3\n");
-    EXPECT_EQ(s.pairs, 2);  // the pair after the word is not read: xybinner ends the run there
-    EXPECT_EQ(s.x.max, 2);
+    EXPECT_EQ(s.pairs, 3);  // the scan reads on as if the word's line were not there
+    EXPECT_EQ(s.x.max, 3);
     EXPECT_EQ(s.stopped, "invalid number: incomprehensible list input");
+    EXPECT_EQ(s.ended, "");
     expect_findings(s, {{Finding::not_a_number, {{3, 3}}}}, "word");
+
+    // A header, then "NA" rows and a decimal comma further down: all of them in one scan.
+    const SampleScan export_ = scan("X Y\n1 2\nNA 3\n4 NA\n5,5 6\n7 8\n");
+    EXPECT_EQ(export_.pairs, 3);
+    expect_findings(export_, {{Finding::not_a_number, {{1, 1}, {3, 3}, {4, 4}}}, {Finding::extra_values, {{5, 5}}}},
+                    "header and NA");
 
     const SampleScan semicolon = scan("5.87;17.33\n");
     EXPECT_EQ(semicolon.pairs, 0);

@@ -42,22 +42,25 @@ printf '5.1 17.2\n5,87 17,33\n' >CORE01_0010cm_CL.txt
 printf 'X Y\n1 2\n' >CORE01_0020cm_CL.txt
 printf '14 3\n-1 2\n13.5 53.9\n' >CORE01_0030cm_CL.txt
 {
-  echo 'Sample list "list.txt": 3 records.'
+  echo 'Sample list "list.txt".'
   echo 'Grid: X from 0 to 14 in 14 classes of 1, Y from 0 to 54 in 27 classes of 2.'
+  echo 'The grid fits cubestacker4 (14 X and 27 Y classes: grid files of 27 records of 14 counts, with converter output requested). Its classes are the build'"'"'s own: every scaling option gives the true X and Y.'
   echo
   row 'sample file' pairs 'X min' 'X max' 'Y min' 'Y max' 'not counted'
   row CORE01_0010cm_CL.txt 2 5 5.1 17.2 87 1
-  row CORE01_0020cm_CL.txt 0 - - - - 0
+  # The scan reads on past the header as if its line were not there.
+  row CORE01_0020cm_CL.txt 1 1 1 2 2 0
   row CORE01_0030cm_CL.txt 3 -1 14 2 53.9 2
-  row total 5 -1 14 2 87 3
+  row total 6 -1 14 2 87 3
   echo
   echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": more than two values on the line: xybinner takes (5, 87) and drops the rest (decimal commas?)'
   echo 'CORE01_0010cm_CL.txt line 2 "5,87 17,33": (5, 87) lies outside the grid: not counted'
-  echo 'CORE01_0020cm_CL.txt line 1 "X Y": not a number (a header line or a word?): xybinner stops the run here; the rest of this file is not scanned'
+  echo 'CORE01_0020cm_CL.txt line 1 "X Y": not a number (a header line or a word?): xybinner stops the run here; the scan goes on as if the line were not there'
   echo 'CORE01_0030cm_CL.txt line 1 "14 3": (14, 3) lies outside the grid: not counted'
   echo 'CORE01_0030cm_CL.txt line 2 "-1 2": (-1, 2) lies outside the grid: not counted'
   echo
-  echo '3 of 5 pairs outside the grid.'
+  echo 'The list holds 3 records.'
+  echo '3 of 6 pairs outside the grid.'
   echo '1 pair has a negative X or Y, which no grid counts.'
   echo 'The smallest limits that count every other pair with these widths: XMAX 15 and YMAX 88 (15 and 44 classes).'
   echo 'xybinner would stop before the end of the list: see above.'
@@ -126,6 +129,160 @@ done
 check "grid files exist" 2 "" list.txt 14 54 1 2
 expect_line "grid files exist" "$work/out" \
   'list line 1 "SAMPLE0000000001.txt": the grid file "SAMPLE0000000001_grd.txt" exists already: xybinner stops here until it is removed'
+
+# 6. What an adversarial run found. Any directory entry under a grid file's name stops
+# xybinner's OPEN with STATUS "NEW"; xyscan looks names up without opening them, so a FIFO
+# cannot block it.
+mkdir "$work/taken" && cd "$work/taken"
+printf '%s\n' SAMPLE0000000001.txt >list.txt
+printf '1 2\n' >SAMPLE0000000001.txt
+for kind in folder dangling unreadable fifo; do
+  rm -rf SAMPLE0000000001_grd.txt
+  case $kind in
+    folder) mkdir SAMPLE0000000001_grd.txt ;;
+    dangling) ln -s nowhere SAMPLE0000000001_grd.txt ;;
+    unreadable) : >SAMPLE0000000001_grd.txt && chmod 000 SAMPLE0000000001_grd.txt ;;
+    fifo) mkfifo SAMPLE0000000001_grd.txt ;;
+  esac
+  status=0
+  timeout 20 "$xyscan" list.txt >"$work/out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "grid name taken by a $kind: exit status $status, expected 2"
+  expect_line "grid name taken by a $kind" "$work/out" \
+    'list line 1 "SAMPLE0000000001.txt": the grid file "SAMPLE0000000001_grd.txt" exists already: xybinner stops here until it is removed'
+done
+rm -rf SAMPLE0000000001_grd.txt
+# A folder without write permission: xybinner cannot create the first grid file.
+mkdir "$work/readonly" && cp list.txt SAMPLE0000000001.txt "$work/readonly/" && chmod 555 "$work/readonly"
+cd "$work/readonly"
+check "read-only folder" 2 "" list.txt
+expect_line "read-only folder" "$work/out" \
+  'This folder cannot be written: xybinner stops at the first sample, when it creates its grid file.'
+cd "$work/taken" && chmod 755 "$work/readonly"
+
+# A device as a sample file (or as the list) is not read: /dev/zero is a line without end.
+ln -s /dev/zero ZERO000000000000.txt
+printf '%s\n' ZERO000000000000.txt >zero.txt
+status=0
+timeout 20 "$xyscan" zero.txt >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "/dev/zero as a sample: exit status $status, expected 2"
+expect_line "/dev/zero as a sample" "$work/out" \
+  'list line 1 "ZERO000000000000.txt": the sample file "ZERO000000000000.txt" is a device or a FIFO, not a file: xybinner may read it without end; not scanned'
+status=0
+timeout 20 "$xyscan" /dev/zero >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "/dev/zero as the list: exit status $status, expected 2"
+
+# A blank inside the stem is part of the name: xybinner grids the sample, and xyscan agrees.
+mkdir "$work/blank" && cd "$work/blank"
+printf '%s\n' 'CORE 1_0010cm_CL.txt' >list.txt
+printf '1 2\n3 4\n' >'CORE 1_0010cm_CL.txt'
+check "blank inside the stem" 0 "" list.txt 14 54 1 2
+printf '%s\n' 14,54 1,2 list.txt 1 go >answers
+"$ptyrun" --console answers --stdout xybinner.out --stderr xybinner.err --status xybinner.status \
+  -- "$xybinner" >/dev/null 2>&1
+[ "$(cat xybinner.status)" = "exit 0" ] || fail "blank inside the stem: xybinner ended with $(cat xybinner.status)"
+[ -f 'CORE 1_0010cm_CL_grd.txt' ] || fail "blank inside the stem: xybinner wrote no grid file"
+
+# Every problem of a file in one run: a header, "NA" rows, a byte-order mark, ";" with decimal
+# commas, each named as what it is.
+mkdir "$work/export" && cd "$work/export"
+printf '%s\n' EXPORT0000000001.txt EXPORT0000000002.txt >list.txt
+printf 'X Y\n5.1 17.2\nNA 3\n6.2 NA\n39,6;17,7\n' >EXPORT0000000001.txt
+printf '\xef\xbb\xbf5.1 17.2\n' >EXPORT0000000002.txt
+check "an export's mistakes" 2 "" list.txt
+word_end='xybinner stops the run here; the scan goes on as if the line were not there'
+expect_line "header" "$work/out" "EXPORT0000000001.txt line 1 \"X Y\": not a number (a header line or a word?): $word_end"
+expect_line "NA" "$work/out" "EXPORT0000000001.txt line 3 \"NA 3\": the missing-value word \"NA\": leave the specimen out (xyprep leaves such rows out and counts them): $word_end"
+expect_line "NA in Y" "$work/out" "EXPORT0000000001.txt: 4 words in all"
+expect_line "byte-order mark" "$work/out" "EXPORT0000000002.txt line 1 \"5.1 17.2\": a byte-order mark (the bytes EF BB BF that an editor or spreadsheet writes first): save the file as plain text without it: $word_end"
+
+# The limits as typed: 14 classes of 4.3 end at 60.2 (60.200005 in single precision).
+mkdir "$work/typed" && cd "$work/typed"
+printf '%s\n' TYPED00000000001.txt >list.txt
+printf '1 1\n' >TYPED00000000001.txt
+check "limits as typed" 0 "" list.txt 60.2 54 4.3 2
+expect_line "limits as typed" "$work/out" 'Grid: X from 0 to 60.2 in 14 classes of 4.3, Y from 0 to 54 in 27 classes of 2.'
+expect_line "limits as typed" "$work/out" "The grid fits cubestacker4 (14 X and 27 Y classes: grid files of 27 records of 14 counts, with converter output requested). Scaling option 1 gives X and Y as fractions of the largest class centre, right for any widths; options 2 and 3 write the build's centres (X 0.5 to 13.5, Y 1 to 53), not this grid's."
+check "no converter build" 0 "" list.txt 10 10 1 1
+expect_line "no converter build" "$work/out" 'The grid fits neither converter: cubestacker4 reads 14 X and 27 Y classes, cubestacker3 14 X and 16 Y.'
+
+# A list of many records is scanned in bounded memory: 300000 records of one stem used to
+# keep a kilobyte each. Address space is limited only where no sanitizer reserves its own.
+mkdir "$work/long" && cd "$work/long"
+printf '1 2\n' >LONG000000000001.txt
+yes LONG000000000001.txt | head -n 300000 >list.txt
+if ! grep -q AddressSanitizer "$xyscan"; then
+  status=0
+  (ulimit -v 150000; "$xyscan" list.txt >"$work/out" 2>"$work/err") || status=$?
+  [ "$status" -eq 2 ] || { fail "a long list: exit status $status, expected 2"; cat "$work/err"; }
+  expect_line "a long list" "$work/out" 'The list holds 300000 records.'
+fi
+
+# A word line of 100 MB is quoted by its first 40 characters: the quoting once held the whole
+# line (and more) in memory.
+mkdir "$work/longline" && cd "$work/longline"
+{ printf 'X'; head -c 100000000 /dev/zero | tr '\0' 'a'; printf '\n1 2\n'; } >LONGLINE00000001.txt
+printf '%s\n' LONGLINE00000001.txt >list.txt
+if ! grep -q AddressSanitizer "$xyscan"; then
+  status=0
+  (ulimit -v 80000; "$xyscan" list.txt >"$work/out" 2>"$work/err") || status=$?
+  [ "$status" -eq 2 ] || { fail "a 100 MB line: exit status $status, expected 2"; cat "$work/err"; }
+  expect_line "a 100 MB line" "$work/out" \
+    "LONGLINE00000001.txt line 1 \"X$(printf 'a%.0s' {1..39})...\": not a number (a header line or a word?): $word_end"
+fi
+
+# 7. The converter's sample list, read as the converters read it: "(F6.3,1X,A24)".
+mkdir "$work/ages" && cd "$work/ages"
+grid_of() {  # grid_of FILE ROWS COUNTS: a converter-ready grid file of ones
+  local r c line=1
+  for ((c = 1; c < $3; c++)); do line+=,1; done
+  for ((r = 0; r < $2; r++)); do echo "$line"; done >"$1"
+}
+grid_of A_grd.txt 27 14
+grid_of B_grd.txt 16 14
+grid_of C_grd.txt 27 13
+printf ' 1.250 A_grd.txt\n12.5   A_grd.txt\n' >good.txt
+check "a good converter list" 0 "" --ages good.txt
+expect_line "a good converter list" "$work/out" \
+  'The grid file "A_grd.txt" has 27 rows: the list is checked for cubestacker4 (27 rows of 14 counts).'
+expect_line "a good converter list" "$work/out" '2 records; the largest age 12.5 Ma.'
+printf '     3 A_grd.txt\n' >nopoint.txt
+check "an age without its point" 1 "" --ages nopoint.txt
+expect_line "an age without its point" "$work/out" \
+  'line 1 "     3 A_grd.txt": the age "     3" has no decimal point: F6.3 reads it with three implied decimals, as 0.003; write the point ("    3.")'
+printf '12.5\tA_grd.txt\n' >tab.txt
+check "a tab" 2 "" --ages tab.txt
+expect_line "a tab" "$work/out" 'line 1 "12.5	A_grd.txt": a tab in column 5: the columns are counted in characters; write blanks'
+expect_line "a tab" "$work/out" \
+  'line 1 "12.5	A_grd.txt": the converter'"'"'s READ stops the run here: fmt: read unexpected character'
+printf ' 1.000 A_grd.txt\n\n' >blank.txt
+check "a blank line" 2 "" --ages blank.txt
+expect_line "a blank line" "$work/out" \
+  'line 2 "": a blank line: a sample of age 0 with a blank grid file name; the converter stops at it'
+printf ' 2.000 B_grd.txt\n' >short.txt
+check "a grid of 16 rows for cubestacker4" 2 "" --ages short.txt cubestacker4
+expect_line "a grid of 16 rows for cubestacker4" "$work/out" \
+  'line 1 " 2.000 B_grd.txt": the grid file "B_grd.txt" row 17: list in: end of file: the converter stops here (cubestacker4 reads 27 rows of 14 counts)'
+check "the same grid for cubestacker3" 0 "" --ages short.txt
+printf ' 2.000 A_grd.txt\n' >long.txt
+check "a grid of 27 rows for cubestacker3" 1 "" --ages long.txt cubestacker3
+printf ' 2.000 C_grd.txt\n 2.000 D_grd.txt\n100.00 A_grd.txt\n 1.0000A_grd.txt\n' >mixed.txt
+check "counts, missing file, old age, column 7" 2 "" --ages mixed.txt cubestacker4
+expect_line "13 counts" "$work/out" \
+  'line 1 " 2.000 C_grd.txt": the grid file "C_grd.txt" line 1 does not hold 14 counts: every later row is read shifted (a grid made with other classes?)'
+expect_line "missing grid file" "$work/out" \
+  'line 2 " 2.000 D_grd.txt": the grid file "D_grd.txt" does not exist: the converter stops here'
+expect_line "100 Ma" "$work/out" 'line 3 "100.00 A_grd.txt": an age of 100 Ma or more: the converter shows ****** for it'
+expect_line "column 7" "$work/out" \
+  'line 4 " 1.0000A_grd.txt": column 7 is not blank: the age takes columns 1-6 and the grid file'"'"'s name starts in column 8 (a column out of place?)'
+check "a build that does not exist" 2 "" --ages good.txt cubestacker5
+# A FIFO or a device under a grid file's name is not read: it could block or never end.
+mkfifo F_grd.txt
+printf ' 1.000 F_grd.txt\n' >fifo.txt
+status=0
+timeout 20 "$xyscan" --ages fifo.txt >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a FIFO as a grid file: exit status $status, expected 2"
+expect_line "a FIFO as a grid file" "$work/out" \
+  'line 1 " 1.000 F_grd.txt": the grid file "F_grd.txt" is not a file: the converter stops here'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"

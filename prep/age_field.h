@@ -1,0 +1,16 @@
+// An age as the converter's sample list holds it: six columns that F6.3 reads back as typed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prep {
+
+// The age, typed in Ma, written with its decimal point so that F6.3 takes the digits as they
+// are ("3" becomes "    3."; without the point F6.3 would read 0.003), right-justified in six
+// columns. Empty, with the reason, for an age that is not a plain decimal number, is negative,
+// is 100 Ma or more, or needs more than six columns.
+std::optional<std::string> age_field(std::string_view typed, std::string& refused);
+
+}  // namespace prep

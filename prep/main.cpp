@@ -1,0 +1,202 @@
+// xyprep: from one table of measurements to the sample files, the two sample lists and a table of stems.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "age_field.h"
+#include "cell_value.h"
+#include "grid_advice.h"
+#include "options.h"
+#include "prepared_folder.h"
+#include "survey.h"
+#include "table_reader.h"
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: xyprep TABLE FOLDER --sample COL --x COL --y COL [--age COL | --ages TABLE]\n"
+    "              [--delimiter , | ; | tab | blanks] [--dx W --dy W]\n";
+
+constexpr std::string_view help =
+    "xyprep TABLE FOLDER --sample COL --x COL --y COL [--age COL | --ages TABLE]\n"
+    "       [--delimiter , | ; | tab | blanks] [--dx W --dy W]\n"
+    "\n"
+    "Splits a table of measurements (one row per specimen, with a header) into the files that\n"
+    "xybinner and the converters read, in FOLDER, which it creates and which must not exist:\n"
+    "  STEM.txt        one sample data file per sample: \"X Y\" lines, the values as measured\n"
+    "  grid_list.txt   the gridder's sample list (xybinner's question for the list)\n"
+    "  age_list.txt    the converter's sample list, when ages are given\n"
+    "  stems.csv       each stem with the sample's name, age, pairs and rows left out\n"
+    "\n"
+    "  TABLE        delimited text with a header: comma, semicolon, tab or blanks (found from\n"
+    "               the header, or --delimiter); quoted fields; a byte-order mark; decimal\n"
+    "               commas where the delimiter is not a comma\n"
+    "  COL          a header name or a column number from 1\n"
+    "  --sample     the sample's name; its first 16 characters, made safe for a file name,\n"
+    "               padded with \"_\" and numbered when two collide, make the 16-character stem\n"
+    "  --x, --y     the two measurements\n"
+    "  --age        the sample's age in Ma (the same in every row of a sample)\n"
+    "  --ages       a table of sample name (first column) and age in Ma (second column)\n"
+    "  --dx, --dy   class widths to work out the smallest XMAX and YMAX for\n"
+    "\n"
+    "A row whose X or Y is empty, a missing-value word (NA, NaN, ...) or not a number is left\n"
+    "out; every sample's count of such rows and its first ones are reported. Ages of 100 Ma or\n"
+    "more, negative ages and ages that need more than six columns are refused.\n"
+    "It then suggests grid settings for xybinner that cover the pairs.\n"
+    "\n"
+    "Exit status: 0 the folder is written; 1 nothing usable was written (the table cannot be\n"
+    "read, an age is refused, the folder exists, a write failed); 2 the arguments are wrong.\n";
+
+int wrong(std::string_view why) {
+    std::cerr << "xyprep: " << why << "\n" << usage;
+    return 2;
+}
+
+int failed(std::string_view why) {
+    std::cerr << "xyprep: " << why << "\n";
+    return 1;
+}
+
+std::string quoted(std::string_view s) {
+    std::string q(1, '"');
+    q.append(s).push_back('"');
+    return q;
+}
+
+// Sample name -> age as typed, from a table of two columns.
+bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, std::map<std::string, std::string>& ages,
+               std::string& error) {
+    prep::TableReader reader(path);
+    prep::Row row;
+    if (!reader.read_header(given, row)) {
+        error = path + ": " + reader.error();
+        return false;
+    }
+    const bool decimal_commas = reader.delimiter() != prep::Delimiter::comma;
+    while (reader.next(row)) {
+        if (row.fields.size() < 2) {
+            error = path + " line " + std::to_string(row.line) + ": a sample name and an age are needed";
+            return false;
+        }
+        const prep::CellValue age = prep::read_cell(row.fields[1], decimal_commas);
+        const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
+        const auto [at, added] = ages.try_emplace(row.fields[0], text);
+        if (!added && at->second != text) {
+            error = path + " line " + std::to_string(row.line) + ": a second age for the sample " +
+                    quoted(row.fields[0]);
+            return false;
+        }
+    }
+    if (!reader.error().empty()) {
+        error = path + ": " + reader.error();
+        return false;
+    }
+    return true;
+}
+
+std::string plural(std::int64_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view who) {
+    if (s.left_out == 0) return;
+    out << who << ": " << s.left_out << (s.left_out == 1 ? " row" : " rows") << " left out";
+    std::string sep = " (";
+    for (const std::string& r : s.first_left_out) out << sep << r, sep = "; ";
+    if (s.left_out > static_cast<std::int64_t>(s.first_left_out.size())) out << sep << "...";
+    out << ")\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string why;
+    const auto options = prep::parse_options(std::vector<std::string>(argv + 1, argv + argc), why);
+    if (!options) return wrong(why);
+    if (options->help) {
+        std::cout << help;
+        return 0;
+    }
+    const prep::Options& o = *options;
+
+    prep::TableReader reader(o.table);
+    prep::Row header;
+    if (!reader.read_header(o.delimiter, header)) return failed(o.table + ": " + reader.error());
+    prep::Columns columns;
+    for (auto [col, at] : {std::pair{&o.sample, &columns.sample}, {&o.x, &columns.x}, {&o.y, &columns.y}}) {
+        const auto found = prep::find_column(header.fields, *col, why);
+        if (!found) return wrong(o.table + ": " + why);
+        *at = *found;
+    }
+    if (!o.age.empty()) {
+        columns.age = prep::find_column(header.fields, o.age, why);
+        if (!columns.age) return wrong(o.table + ": " + why);
+    }
+
+    prep::Survey survey = prep::survey_table(reader, columns);
+    if (!survey.error.empty()) return failed(o.table + ": " + survey.error);
+    if (survey.samples.empty()) return failed(o.table + ": no row names a sample");
+
+    const bool with_ages = !o.age.empty() || !o.ages.empty();
+    if (with_ages) {
+        std::map<std::string, std::string> ages;
+        // The ages table is a file of its own: its delimiter is found from its own header.
+        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, why)) return failed(why);
+        std::vector<std::string> refused;
+        for (prep::Sample& s : survey.samples) {
+            if (!o.ages.empty()) {
+                const auto at = ages.find(s.name);
+                s.age = at == ages.end() ? std::string() : at->second;
+            }
+            const std::string who = "sample " + quoted(s.name);
+            if (!s.age_conflict.empty()) {
+                refused.push_back(who + ": " + s.age_conflict);
+            } else if (s.age.empty()) {
+                refused.push_back(who + ": no age");
+            } else if (const auto field = prep::age_field(s.age, why)) {
+                s.age_columns = *field;
+            } else {
+                refused.push_back(who + ": the age " + s.age + " " + why);
+            }
+        }
+        if (!refused.empty()) {
+            for (const std::string& r : refused) std::cerr << "xyprep: " << r << "\n";
+            return failed("nothing written: every sample needs an age that the converter's list can hold");
+        }
+    }
+
+    if (const std::string error = prep::write_folder(o.folder, o.table, o.delimiter, columns, survey, with_ages);
+        !error.empty()) {
+        return failed(error + "\nxyprep: the folder " + o.folder + " is not complete: remove it and run again");
+    }
+
+    std::cout << "Table " << quoted(o.table) << ": " << plural(survey.rows, "row", "rows") << ", delimiter "
+              << prep::delimiter_name(survey.delimiter);
+    if (survey.decimal_commas) std::cout << ", decimal commas (written with points)";
+    if (survey.bom) std::cout << ", a byte-order mark (skipped)";
+    std::cout << ".\n";
+    std::int64_t pairs = 0, left_out = survey.unnamed.left_out, files = 0;
+    for (const prep::Sample& s : survey.samples) {
+        std::cout << s.stem << ".txt  " << s.pairs << (s.pairs == 1 ? " pair  " : " pairs  ") << quoted(s.name);
+        if (with_ages) std::cout << "  age " << s.age;
+        if (s.pairs == 0) std::cout << "  no pair: no sample file, not in the lists";
+        std::cout << "\n";
+        pairs += s.pairs;
+        left_out += s.left_out;
+        files += s.pairs > 0 ? 1 : 0;
+    }
+    write_left_out(std::cout, survey.unnamed, "rows without a sample");
+    for (const prep::Sample& s : survey.samples) write_left_out(std::cout, s, "sample " + quoted(s.name));
+    std::cout << plural(files, "sample file", "sample files") << " with " << plural(pairs, "pair", "pairs") << " in "
+              << o.folder << "; " << plural(left_out, "row", "rows") << " left out. Lists: " << prep::gridder_list_name;
+    if (with_ages) std::cout << ", " << prep::converter_list_name;
+    std::cout << "; stems: " << prep::stem_table_name << ".\n";
+    if (survey.negative > 0) {
+        std::cout << survey.negative << (survey.negative == 1 ? " pair has" : " pairs have")
+                  << " a negative X or Y, which no grid counts.\n";
+    }
+    std::cout << "\n";
+    prep::write_grid_advice(std::cout, std::max(survey.x_max, 0.0f), std::max(survey.y_max, 0.0f), o.dx, o.dy);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// The second pass: pairs gathered per sample in bounded buffers, appended to their files when full.
+#include "prepared_folder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "cell_value.h"
+
+namespace prep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The pairs of all samples held at once before they are appended to their files.
+constexpr std::size_t buffered_bytes = std::size_t{8} << 20;
+
+// A field of the stem table, quoted when it holds a comma, a quote, a line end or edge blanks.
+std::string csv_field(const std::string& text) {
+    const bool quote = text.find_first_of(",\"\n\r") != std::string::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) return text;
+    std::string q = "\"";
+    for (const char c : text) {
+        if (c == '"') q.push_back('"');
+        q.push_back(c);
+    }
+    q.push_back('"');
+    return q;
+}
+
+// Writes the bytes to a file; first: the file is new and must not exist yet. A write that fails
+// takes back what it wrote (the new file removed, an appended part cut off), so that every file
+// holds only whole lines: those of the writes that succeeded.
+std::string put(const fs::path& path, const std::string& bytes, bool first) {
+    std::error_code ec;
+    if (first && fs::exists(fs::symlink_status(path, ec))) return path.string() + ": exists already";
+    const std::uintmax_t before = first ? 0 : fs::file_size(path, ec);
+    auto take_back = [&] {
+        if (first) {
+            fs::remove(path, ec);
+        } else {
+            fs::resize_file(path, before, ec);
+        }
+    };
+    // Text mode: lines end as the system's text files do (CR LF on Windows), as the other
+    // programs write theirs; xybinner and the converters read either.
+    std::ofstream out(path, std::ios::out | (first ? std::ios::trunc : std::ios::app));
+    if (!out) return path.string() + ": cannot be created";
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out.fail()) {
+        take_back();
+        return path.string() + ": could not be written (disk full?)";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string write_folder(const std::string& folder, const std::string& table, std::optional<Delimiter> given,
+                         const Columns& columns, const Survey& survey, bool with_ages) {
+    const fs::path dir(folder);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir, ec))) return folder + ": exists already; xyprep writes a new folder only";
+    if (!fs::create_directory(dir, ec)) return folder + ": cannot be created: " + ec.message();
+
+    TableReader reader(table);
+    Row row;
+    if (!reader.read_header(given, row)) return table + ": " + reader.error();
+    const bool decimal_commas = reader.delimiter() != Delimiter::comma;
+    SampleIndex index;
+    for (std::size_t k = 0; k < survey.samples.size(); ++k) index.emplace(survey.samples[k].name, k);
+
+    std::vector<std::string> buffers(survey.samples.size());
+    std::vector<bool> created(survey.samples.size(), false);
+    std::vector<std::int64_t> written(survey.samples.size(), 0);
+    std::size_t held = 0;
+    auto flush = [&]() -> std::string {
+        for (std::size_t k = 0; k < buffers.size(); ++k) {
+            // A sample with no pair gets no file: an empty grid would look like a measured one.
+            if (survey.samples[k].pairs == 0 || (buffers[k].empty() && created[k])) continue;
+            if (auto failed = put(dir / (survey.samples[k].stem + ".txt"), buffers[k], !created[k]); !failed.empty()) {
+                return failed;
+            }
+            created[k] = true;
+            buffers[k].clear();
+            buffers[k].shrink_to_fit();
+        }
+        held = 0;
+        return {};
+    };
+    while (reader.next(row)) {
+        if (row.fields.size() < columns.needed()) continue;
+        const auto at = index.find(row.fields[columns.sample]);
+        if (at == index.end()) continue;
+        const CellValue x = read_cell(row.fields[columns.x], decimal_commas);
+        const CellValue y = read_cell(row.fields[columns.y], decimal_commas);
+        if (x.kind != CellValue::Kind::number || y.kind != CellValue::Kind::number) continue;
+        std::string& b = buffers[at->second];
+        b.append(x.text).append(" ").append(y.text).append("\n");
+        held += x.text.size() + y.text.size() + 2;
+        ++written[at->second];
+        if (held >= buffered_bytes) {
+            if (auto failed = flush(); !failed.empty()) return failed;
+        }
+    }
+    if (!reader.error().empty()) return table + ": " + reader.error();
+    for (std::size_t k = 0; k < survey.samples.size(); ++k) {
+        if (written[k] != survey.samples[k].pairs) return table + ": changed while it was read";
+    }
+    if (auto failed = flush(); !failed.empty()) return failed;
+
+    // The lists last: a folder that holds them holds every sample file complete.
+    std::string grid_list, converter_list, stems = "stem,sample,age,pairs,left_out\n";
+    for (const Sample& s : survey.samples) {
+        if (s.pairs > 0) grid_list.append(s.stem).append(".txt\n");
+        if (with_ages && s.pairs > 0) {
+            converter_list.append(s.age_columns).append(" ").append(s.stem).append("_grd.txt\n");
+        }
+        stems.append(s.stem).append(",").append(csv_field(s.name)).append(",").append(csv_field(s.age)).append(",");
+        stems.append(std::to_string(s.pairs)).append(",").append(std::to_string(s.left_out)).append("\n");
+    }
+    if (auto failed = put(dir / gridder_list_name, grid_list, true); !failed.empty()) return failed;
+    if (with_ages) {
+        if (auto failed = put(dir / converter_list_name, converter_list, true); !failed.empty()) return failed;
+    }
+    return put(dir / stem_table_name, stems, true);
+}
+
+}  // namespace prep

@@ -1,0 +1,54 @@
+// The first pass over the table: every sample, its pairs and its left-out rows, before anything is written.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "table_reader.h"
+
+namespace prep {
+
+// The columns chosen, as 0-based positions in a row.
+struct Columns {
+    std::size_t sample = 0, x = 0, y = 0;
+    std::optional<std::size_t> age;
+    std::size_t needed() const;  // the number of fields a row must have
+};
+
+struct Sample {
+    std::string name;
+    std::string stem;
+    std::int64_t pairs = 0;
+    std::int64_t left_out = 0;
+    std::vector<std::string> first_left_out;  // "line 7: Y is the missing-value word \"NA\""
+    std::string age;        // as typed (an --age column or the ages table), decimal comma made a point
+    std::string age_columns;  // the age in the converter list's six columns
+    std::int64_t age_line = 0;
+    std::string age_conflict;  // a second, different age of the same sample
+};
+
+struct Survey {
+    std::string error;  // the table could not be read: why
+    Delimiter delimiter = Delimiter::comma;
+    bool bom = false;
+    bool decimal_commas = false;
+    std::int64_t rows = 0;
+    std::vector<Sample> samples;  // in the order of their first row
+    // Rows left out before a sample could be named (no name, too few fields).
+    Sample unnamed;
+    float x_max = 0, y_max = 0;
+    std::int64_t negative = 0;  // pairs with a negative X or Y
+};
+
+inline constexpr std::size_t left_out_shown = 3;
+
+// The header's columns are resolved by the caller; the reader stands after the header.
+Survey survey_table(TableReader& reader, const Columns& columns);
+
+// The key under which a sample's rows are gathered: its name without surrounding blanks.
+using SampleIndex = std::map<std::string, std::size_t, std::less<>>;
+
+}  // namespace prep

@@ -1,0 +1,195 @@
+// The table's rows read line by line with a bound on each, quotes and delimiters taken apart by hand.
+#include "table_reader.h"
+
+#include <array>
+
+namespace prep {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char delimiter_char(Delimiter d) {
+    switch (d) {
+        case Delimiter::comma: return ',';
+        case Delimiter::semicolon: return ';';
+        case Delimiter::tab: return '\t';
+        case Delimiter::blanks: return ' ';
+    }
+    return ',';
+}
+
+}  // namespace
+
+std::string_view delimiter_name(Delimiter d) {
+    switch (d) {
+        case Delimiter::comma: return "\",\"";
+        case Delimiter::semicolon: return "\";\"";
+        case Delimiter::tab: return "tab";
+        case Delimiter::blanks: return "blanks";
+    }
+    return "";
+}
+
+std::optional<Delimiter> delimiter_from_name(std::string_view name) {
+    if (name == "," || name == "comma") return Delimiter::comma;
+    if (name == ";" || name == "semicolon") return Delimiter::semicolon;
+    if (name == "tab" || name == "\t") return Delimiter::tab;
+    if (name == "blanks" || name == " ") return Delimiter::blanks;
+    return std::nullopt;
+}
+
+Delimiter detect_delimiter(std::string_view header) {
+    // Tab first, then semicolon, then comma on a tie: a semicolon table's names may hold commas.
+    constexpr std::array<Delimiter, 3> order{Delimiter::tab, Delimiter::semicolon, Delimiter::comma};
+    std::array<std::size_t, 3> counts{};
+    bool quoted = false;
+    for (const char c : header) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (c == delimiter_char(order[k])) ++counts[k];
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (counts[k] > counts[best]) best = k;
+    }
+    return counts[best] > 0 ? order[best] : Delimiter::blanks;
+}
+
+TableReader::TableReader(const std::string& path) : in_(path, std::ios::binary), path_(path) {
+    if (!in_) {
+        error_ = "cannot be opened for reading";
+        return;
+    }
+    std::array<char, 3> start{};
+    in_.read(start.data(), 3);
+    const std::streamsize got = in_.gcount();
+    if (got == 3 && start[0] == '\xEF' && start[1] == '\xBB' && start[2] == '\xBF') {
+        had_bom_ = true;
+        return;
+    }
+    if (got >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') || (start[0] == '\xFE' && start[1] == '\xFF'))) {
+        error_ = "is UTF-16 text (a byte-order mark FF FE or FE FF): save it as UTF-8 or plain text";
+        return;
+    }
+    in_.clear();
+    in_.seekg(0);
+}
+
+bool TableReader::next_line(std::string& line) {
+    line.clear();
+    if (!error_.empty()) return false;
+    std::streambuf* buf = in_.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() >= max_row_bytes) {
+            error_ = "line " + std::to_string(line_ + 1) + " is longer than " + std::to_string(max_row_bytes) +
+                     " bytes: not a table of measurements";
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any) return false;
+    ++line_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool TableReader::split(std::string& text, Row& row) {
+    row.fields.clear();
+    row.line = line_;
+    const char d = delimiter_char(delimiter_);
+    std::string field;
+    bool quoted = false, was_quoted = false;
+    std::size_t i = 0;
+    auto finish = [&] {
+        row.fields.push_back(was_quoted ? field : std::string(trim(field)));
+        field.clear();
+        was_quoted = false;
+    };
+    if (delimiter_ == Delimiter::blanks) text = std::string(trim(text));
+    for (;;) {
+        if (i == text.size()) {
+            if (!quoted) break;
+            // A line end inside quotes belongs to the field: the row goes on on the next line.
+            std::string more;
+            if (!next_line(more)) {
+                if (error_.empty()) error_ = "line " + std::to_string(row.line) + ": a quote that is never closed";
+                return false;
+            }
+            if (text.size() + more.size() >= max_row_bytes) {
+                error_ = "line " + std::to_string(row.line) + ": a quoted field longer than " +
+                         std::to_string(max_row_bytes) + " bytes";
+                return false;
+            }
+            text.append("\n").append(more);
+            field.push_back('\n');
+            ++i;
+            continue;
+        }
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field.push_back('"');
+                i += 2;
+                continue;
+            }
+            if (c == '"') {
+                quoted = false;
+            } else {
+                field.push_back(c);
+            }
+            ++i;
+            continue;
+        }
+        if (c == '"' && trim(field).empty()) {
+            field.clear();
+            quoted = was_quoted = true;
+        } else if (delimiter_ == Delimiter::blanks ? is_blank(c) : c == d) {
+            finish();
+            if (delimiter_ == Delimiter::blanks) {
+                while (i + 1 < text.size() && is_blank(text[i + 1])) ++i;
+            }
+        } else if (!(was_quoted && is_blank(c))) {
+            field.push_back(c);
+        }
+        ++i;
+    }
+    finish();
+    return true;
+}
+
+bool TableReader::read_header(std::optional<Delimiter> given, Row& header) {
+    std::string line;
+    while (next_line(line)) {
+        if (trim(line).empty()) continue;
+        delimiter_ = given ? *given : detect_delimiter(line);
+        return split(line, header);
+    }
+    if (error_.empty()) error_ = "holds no header line";
+    return false;
+}
+
+bool TableReader::next(Row& row) {
+    std::string line;
+    while (next_line(line)) {
+        if (trim(line).empty()) continue;
+        return split(line, row);
+    }
+    if (in_.bad()) error_ = "could not be read to its end";
+    return false;
+}
+
+}  // namespace prep

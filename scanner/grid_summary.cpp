@@ -1,0 +1,105 @@
+// The grid's lines of the report, written from the answers as typed wherever they were given.
+#include "grid_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "decimal_text.h"
+#include "report_text.h"
+
+namespace scanner {
+
+namespace {
+
+// The exact value of a float in decimals ("0.800000011920928955078125"), cut at 12 decimals.
+std::string exact_text(float v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12f", static_cast<double>(v));
+    std::string t(text);
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+
+// The grid's limits as the answers were typed: nx times the width typed, in decimals.
+std::string typed_or(const std::string& typed, float read) { return typed.empty() ? number(read) : typed; }
+
+std::string grid_end(const std::string& width_typed, float width, std::int32_t n) {
+    const std::string exact = decimal_times(typed_or(width_typed, width), n);
+    return exact.empty() ? number(static_cast<double>(n) * width) : exact;
+}
+
+}  // namespace
+
+void write_grid(std::ostream& out, const std::optional<GridExtent>& grid, const TypedGrid& typed) {
+    if (!grid) {
+        out << "No grid given: the pairs' ranges only (xyscan LIST XMAX YMAX [DX DY] counts them too).\n";
+    } else if (grid->has_classes()) {
+        out << "Grid: X from 0 to " << grid_end(typed.dx, grid->dx(), grid->nx()) << " in " << grid->nx()
+            << " classes of " << typed_or(typed.dx, grid->dx()) << ", Y from 0 to "
+            << grid_end(typed.dy, grid->dy(), grid->ny()) << " in " << grid->ny() << " classes of "
+            << typed_or(typed.dy, grid->dy()) << ".\n";
+    } else {
+        out << "Grid: X from 0 up to " << typed_or(typed.xmax, static_cast<float>(grid->x_end()))
+            << ", Y from 0 up to " << typed_or(typed.ymax, static_cast<float>(grid->y_end()))
+            << " (the limits excluded).\n";
+    }
+}
+
+void write_build_fit(std::ostream& out, const GridExtent& grid) {
+    const struct {
+        const char* program;
+        std::int32_t ny;
+        float dx, dy;
+        const char* centres;
+    } builds[] = {{"cubestacker4", 27, 1, 2, "X 0.5 to 13.5, Y 1 to 53"},
+                  {"cubestacker3", 16, 50, 100, "X 25 to 675, Y 50 to 1550"}};
+    for (const auto& b : builds) {
+        if (grid.nx() != 14 || grid.ny() != b.ny) continue;
+        out << "The grid fits " << b.program << " (14 X and " << b.ny << " Y classes: grid files of " << b.ny
+            << " records of 14 counts, with converter output requested).";
+        if (grid.dx() == b.dx && grid.dy() == b.dy) {
+            out << " Its classes are the build's own: every scaling option gives the true X and Y.\n";
+        } else {
+            out << " Scaling option 1 gives X and Y as fractions of the largest class centre, right for any"
+                   " widths; options 2 and 3 write the build's centres (" << b.centres << "), not this grid's.\n";
+        }
+        return;
+    }
+    out << "The grid fits neither converter: cubestacker4 reads 14 X and 27 Y classes, cubestacker3 14 X and 16 Y.\n";
+}
+
+void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
+                  const std::optional<GridExtent>& grid, const TypedGrid& typed) {
+    if (x.empty()) return;
+    if (negative > 0) {
+        out << count_of(negative, "pair has", "pairs have") << " a negative X or Y, which no grid counts.\n";
+    }
+    const std::string every = negative > 0 ? "every other pair" : "every pair";
+    if (grid && grid->has_classes()) {
+        const auto kx = classes_to_cover(std::max(x.max, 0.0f), grid->dx());
+        const auto ky = classes_to_cover(std::max(y.max, 0.0f), grid->dy());
+        if (kx && ky) {
+            out << "The smallest limits that count " << every << " with these widths: XMAX "
+                << grid_end(typed.dx, grid->dx(), static_cast<std::int32_t>(*kx)) << " and YMAX "
+                << grid_end(typed.dy, grid->dy(), static_cast<std::int32_t>(*ky)) << " (" << *kx << " and " << *ky
+                << " classes";
+            if (*kx > 10000 || *ky > 10000) out << "; xybinner takes at most 10000";
+            out << ").\n";
+            return;
+        }
+    }
+    out << (negative > 0 ? "Every other pair" : "Every pair") << " is counted with XMAX above " << number(x.max)
+        << " and YMAX above " << number(y.max) << ".\n";
+}
+
+void write_class_edges(std::ostream& out, std::int64_t count, const GridExtent& grid) {
+    if (count == 0) return;
+    out << count_of(count, "pair lies", "pairs lie")
+        << " in another class than decimal arithmetic gives from the printed bounds: xybinner's bounds are"
+           " multiples of the width as single precision holds it (" << number(grid.dx()) << " is "
+        << exact_text(grid.dx()) << ", " << number(grid.dy()) << " is " << exact_text(grid.dy())
+        << "). Widths exact in binary (such as 2, 1, 0.5, 0.25, 5, 50) count as decimals do.\n";
+}
+
+}  // namespace scanner

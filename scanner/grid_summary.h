@@ -1,0 +1,32 @@
+// The report's lines about the grid: its limits as typed, the converter build it fits, the limits that cover the pairs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "grid_extent.h"
+#include "sample_scan.h"
+
+namespace scanner {
+
+// The grid's answers as typed on the command line (empty when not given), so that the report
+// shows "60.2" and not the single-precision value 60.200005.
+struct TypedGrid {
+    std::string xmax, ymax, dx, dy;
+};
+
+void write_grid(std::ostream& out, const std::optional<GridExtent>& grid, const TypedGrid& typed);
+
+// Which converter build reads the grid files, and what its scaling options then write.
+void write_build_fit(std::ostream& out, const GridExtent& grid);
+
+// The smallest limits that would count every pair, or the lower bound that they must exceed.
+void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
+                  const std::optional<GridExtent>& grid, const TypedGrid& typed);
+
+// How many pairs lie in another class than decimal arithmetic gives, and why.
+void write_class_edges(std::ostream& out, std::int64_t count, const GridExtent& grid);
+
+}  // namespace scanner

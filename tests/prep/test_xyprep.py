@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""Table tests of xyprep: real-looking exports in, every byte of every file written checked.
+
+Usage: test_xyprep.py [--windows LAUNCHER] XYPREP XYSCAN
+
+--windows: the programs are Windows builds run through LAUNCHER (Wine); the files written
+then end their lines with CR LF, as Windows text files do.
+
+Each case is a table (and its arguments); the expected files are written out by hand below
+from the rules of the folder that xyprep writes: STEM.txt with "X Y" lines as measured (a
+decimal comma made a point), grid_list.txt, age_list.txt in the converter's columns
+"(F6.3,1X,A24)", stems.csv. The ages in age_list.txt are also read back with an F6.3 reader
+of this file's own and compared with the ages typed, as fractions.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+from fractions import Fraction
+from pathlib import Path
+
+HEADER = "stem,sample,age,pairs,left_out\n"
+
+CASES = [
+    dict(
+        name="comma table, NA and empty cells, quoted names with blanks",
+        table=b'specimen,sample,x_mm,y_mm\n'
+              b'1,"ODP 1143 A",5.25,17.5\n'
+              b'2,"ODP 1143 A",NA,17.1\n'
+              b'3,"ODP 1143 A",6,\n'
+              b'4,ODP-9,1e1,2.000\n',
+        args=["--sample", "sample", "--x", "x_mm", "--y", "y_mm"],
+        files={
+            "ODP_1143_A______.txt": b"5.25 17.5\n",
+            "ODP-9___________.txt": b"1e1 2.000\n",
+            "grid_list.txt": b"ODP_1143_A______.txt\nODP-9___________.txt\n",
+            "stems.csv": (HEADER + "ODP_1143_A______,ODP 1143 A,,1,2\nODP-9___________,ODP-9,,1,0\n").encode(),
+        },
+        stdout_lines=['sample "ODP 1143 A": 2 rows left out (line 3: X is the missing-value word "NA"; '
+                      'line 4: Y is empty)'],
+    ),
+    dict(
+        name="Windows export: byte-order mark, semicolons, decimal commas, an age column",
+        table=b'\xef\xbb\xbfSpecimen;Sample;Year;Length X (mm);Length Y (mm);Age\r\n'
+              b'1;"Core 7, 10 cm";2001;39,6;17,7;1,25\r\n'
+              b'2;"Core 7, 10 cm";2001;NaN;17,1;1,25\r\n'
+              b'3;B2;2002;5;6;3\r\n'
+              b'4;b2;2002;5,5;6,25;3\r\n',
+        args=["--sample", "2", "--x", "Length X (mm)", "--y", "length y (mm)", "--age", "Age"],
+        files={
+            "Core_7__10_cm___.txt": b"39.6 17.7\n",
+            "B2______________.txt": b"5 6\n",
+            # "b2" differs from "B2" only in case, which Windows does not tell apart.
+            "b2_____________2.txt": b"5.5 6.25\n",
+            "grid_list.txt": b"Core_7__10_cm___.txt\nB2______________.txt\nb2_____________2.txt\n",
+            "age_list.txt": b"  1.25 Core_7__10_cm____grd.txt\n"
+                            b"    3. B2_______________grd.txt\n"
+                            b"    3. b2_____________2_grd.txt\n",
+            "stems.csv": (HEADER + 'Core_7__10_cm___,"Core 7, 10 cm",1.25,1,1\n'
+                          "B2______________,B2,3,1,0\nb2_____________2,b2,3,1,0\n").encode(),
+        },
+        stdout_lines=['Table "table.txt": 4 rows, delimiter ";", decimal commas (written with points), '
+                      'a byte-order mark (skipped).'],
+        ages={"Core_7__10_cm____grd.txt": "1.25", "B2_______________grd.txt": "3", "b2_____________2_grd.txt": "3"},
+    ),
+    dict(
+        name="names that collide once cut to 16 characters; tabs; an ages table",
+        table=b"sample\tx\ty\n"
+              b"Sample-000000000001\t1.5\t2.5\n"
+              b"Sample-000000000002\t3\t4\n"
+              b"Sample-000000000001\t0,75\t1\n",
+        ages_table=b"sample,age\nSample-000000000001,12.5\nSample-000000000002,0.0625\n",
+        args=["--sample", "sample", "--x", "x", "--y", "y"],
+        files={
+            "Sample-000000000.txt": b"1.5 2.5\n0.75 1\n",
+            "Sample-0000000_2.txt": b"3 4\n",
+            "grid_list.txt": b"Sample-000000000.txt\nSample-0000000_2.txt\n",
+            "age_list.txt": b"  12.5 Sample-000000000_grd.txt\n0.0625 Sample-0000000_2_grd.txt\n",
+            "stems.csv": (HEADER + "Sample-000000000,Sample-000000000001,12.5,2,0\n"
+                          "Sample-0000000_2,Sample-000000000002,0.0625,1,0\n").encode(),
+        },
+        ages={"Sample-000000000_grd.txt": "12.5", "Sample-0000000_2_grd.txt": "0.0625"},
+    ),
+    dict(
+        name="aligned columns separated by blanks, a word, a sample with no pair",
+        table=b"  sample     x      y\n"
+              b"  A1      0.10   3.20\n"
+              b"  A2      x?     1.00\n"
+              b"  A1      12     54\n",
+        args=["--sample", "1", "--x", "2", "--y", "3"],
+        files={
+            "A1______________.txt": b"0.10 3.20\n12 54\n",
+            "grid_list.txt": b"A1______________.txt\n",
+            "stems.csv": (HEADER + "A1______________,A1,,2,0\nA2______________,A2,,0,1\n").encode(),
+        },
+        stdout_lines=['sample "A2": 1 row left out (line 3: X is not a number: "x?")',
+                      'A2______________.txt  0 pairs  "A2"  no pair: no sample file, not in the lists',
+                      # X 12 lies below 14 classes of 1; Y 54 is not below 27 classes of 2, but
+                      # below 27 of 2.5, the next width of 1, 1.25, 1.5 times a power of 2.
+                      "  for cubestacker4 (14 X classes, 27 Y classes): XMAX 14 YMAX 67.5 DX 1 DY 2.5; "
+                      "with these widths only scaling option 1 gives the true X and Y (as fractions of "
+                      "the largest class centre)"],
+    ),
+]
+
+# Ages that the converter's six columns cannot hold: refused, nothing written.
+REFUSED = [
+    ("100", 'sample "S1": the age 100 is 100 Ma or more'),
+    ("-1", 'sample "S1": the age -1 is negative'),
+    ("1.23456", 'sample "S1": the age 1.23456 needs more than the converter'),
+]
+
+
+def read_f63(field):
+    """An F6.3 field as the converter's READ takes it: with a point as typed, else 3 implied decimals."""
+    text = field.strip()
+    if "." in text:
+        return Fraction(text)
+    return Fraction(int(text), 1000)
+
+
+LAUNCHER = []
+LINE_END = b"\n"
+
+
+def run(program, cwd, args):
+    return subprocess.run(LAUNCHER + [program] + args, cwd=cwd, capture_output=True)
+
+
+def text_file(data):
+    """The bytes of a file of lines as the system's text files hold them."""
+    return data.replace(b"\n", LINE_END)
+
+
+def check_case(xyprep, tmp, case):
+    problems = []
+    where = Path(tmp) / case["name"][:20].replace(" ", "_").replace(",", "")
+    where.mkdir()
+    (where / "table.txt").write_bytes(case["table"])
+    args = ["table.txt", "out"] + case["args"]
+    if "ages_table" in case:
+        (where / "ages.csv").write_bytes(case["ages_table"])
+        args += ["--ages", "ages.csv"]
+    result = run(xyprep, where, args)
+    if result.returncode != 0:
+        return ["%s: exit status %d: %s" % (case["name"], result.returncode, result.stderr.decode())]
+    written = sorted(os.listdir(where / "out"))
+    if written != sorted(case["files"]):
+        problems.append("%s: files %s, expected %s" % (case["name"], written, sorted(case["files"])))
+    for name, want in case["files"].items():
+        path = where / "out" / name
+        got = path.read_bytes() if path.exists() else None
+        if got != text_file(want):
+            problems.append("%s: %s holds %r, expected %r" % (case["name"], name, got, text_file(want)))
+    stdout = result.stdout.decode().splitlines()
+    for line in case.get("stdout_lines", []):
+        if line not in stdout:
+            problems.append("%s: no line %r in:\n%s" % (case["name"], line, "\n".join(stdout)))
+    for record in (where / "out" / "age_list.txt").read_bytes().decode().splitlines() if "ages" in case else []:
+        if len(record) != 31 or record[6] != " ":
+            problems.append("%s: the record %r is not in the columns (F6.3,1X,A24)" % (case["name"], record))
+            continue
+        grid = record[7:31].rstrip()
+        if read_f63(record[:6]) != Fraction(case["ages"][grid]):
+            problems.append("%s: %s: F6.3 reads %s, typed %s" % (case["name"], grid, read_f63(record[:6]),
+                                                                  case["ages"][grid]))
+    return problems
+
+
+def check_refusals(xyprep, tmp):
+    problems = []
+    for k, (age, message) in enumerate(REFUSED):
+        where = Path(tmp) / ("refused%d" % k)
+        where.mkdir()
+        (where / "t.csv").write_text("sample,x,y,age\nS1,1,2,%s\nS2,3,4,5\n" % age)
+        result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y", "--age", "age"])
+        if result.returncode != 1:
+            problems.append("age %s: exit status %d, expected 1" % (age, result.returncode))
+        if message not in result.stderr.decode():
+            problems.append("age %s: %r not in %r" % (age, message, result.stderr.decode()))
+        if (where / "out").exists():
+            problems.append("age %s: the folder was created although nothing may be written" % age)
+    # A sample that the ages table does not name.
+    where = Path(tmp) / "noage"
+    where.mkdir()
+    (where / "t.csv").write_text("sample,x,y\nS1,1,2\nS2,3,4\n")
+    (where / "a.csv").write_text("sample,age\nS1,1.5\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y", "--ages", "a.csv"])
+    if result.returncode != 1 or 'sample "S2": no age' not in result.stderr.decode() or (where / "out").exists():
+        problems.append("a sample without an age: %d %r" % (result.returncode, result.stderr.decode()))
+    return problems
+
+
+def check_folder_and_usage(xyprep, tmp):
+    problems = []
+    where = Path(tmp) / "usage"
+    where.mkdir()
+    (where / "t.csv").write_text("sample,x,y\nS1,1,2\n")
+    # An existing folder is never written into.
+    (where / "out").mkdir()
+    (where / "out" / "keep.txt").write_text("mine\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"])
+    if result.returncode != 1 or os.listdir(where / "out") != ["keep.txt"] or \
+            (where / "out" / "keep.txt").read_text() != "mine\n":
+        problems.append("an existing folder: status %d, holds %s" % (result.returncode, os.listdir(where / "out")))
+    for args, message in [
+        (["t.csv", "new", "--sample", "sample", "--x", "x"], "--sample, --x and --y name the columns"),
+        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "z"], 'no column "z" in the header'),
+        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "9"], "column 9: the header has 3 columns"),
+        (["t.csv", "--sample", "sample", "--x", "x", "--y", "y"], "give the table and the new folder"),
+        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "y", "--delimiter", "|"], "--delimiter takes"),
+        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "y", "--dx", "1"], "--dx and --dy go together"),
+    ]:
+        result = run(xyprep, where, args)
+        err = result.stderr.decode()
+        if result.returncode != 2 or message not in err or "usage: xyprep" not in err:
+            problems.append("usage %s: status %d, %r" % (args, result.returncode, err))
+        if (where / "new").exists():
+            problems.append("usage %s: a folder was created" % args)
+    result = run(xyprep, where, ["--help"])
+    if result.returncode != 0 or not result.stdout.decode().startswith("xyprep TABLE FOLDER --sample COL"):
+        problems.append("--help: status %d" % result.returncode)
+    # UTF-16 text is refused, not read as garbage.
+    (where / "u16.csv").write_bytes("sample,x,y\nS1,1,2\n".encode("utf-16"))
+    result = run(xyprep, where, ["u16.csv", "new", "--sample", "sample", "--x", "x", "--y", "y"])
+    if result.returncode != 1 or "UTF-16" not in result.stderr.decode() or (where / "new").exists():
+        problems.append("UTF-16: status %d, %r" % (result.returncode, result.stderr.decode()))
+    # Limits for widths given: 13 classes of 0.8 end at 10.4 (not 10.400000154972076).
+    (where / "w.csv").write_text("sample,x,y\nS1,10,17.5\n")
+    result = run(xyprep, where, ["w.csv", "w", "--sample", "sample", "--x", "x", "--y", "y", "--dx", "0.8", "--dy", "1.4"])
+    want = "  with DX 0.8 and DY 1.4: XMAX 10.4 and YMAX 18.2 at the least (13 and 13 classes)"
+    if want not in result.stdout.decode().splitlines():
+        problems.append("limits for widths: no line %r in:\n%s" % (want, result.stdout.decode()))
+    return problems
+
+
+def check_scan(xyprep, xyscan, tmp):
+    """The prepared folder passes xyscan: every pair counted, and the converter list checked."""
+    problems = []
+    where = Path(tmp) / "scan"
+    where.mkdir()
+    (where / "t.csv").write_text("sample;x;y;age\nS1;1,5;2,5;0,5\nS1;13,9;53,9;0,5\nS2;7;8;3\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "1", "--x", "2", "--y", "3", "--age", "4"])
+    if result.returncode != 0:
+        return ["xyprep for xyscan: status %d" % result.returncode]
+    result = run(xyscan, where / "out", ["grid_list.txt", "14", "54", "1", "2"])
+    out = result.stdout.decode()
+    if result.returncode != 0 or "Every pair would be counted as its line gives it." not in out.splitlines():
+        problems.append("xyscan of a prepared folder: status %d:\n%s" % (result.returncode, out))
+    # Before gridding the grid files that the converter list names do not exist.
+    result = run(xyscan, where / "out", ["--ages", "age_list.txt", "cubestacker4"])
+    want = 'line 1 "   0.5 S1_______________grd.txt": the grid file "S1_______________grd.txt" does not exist: ' \
+           'the converter stops here'
+    if result.returncode != 2 or want not in result.stdout.decode().splitlines():
+        problems.append("xyscan --ages before gridding: status %d:\n%s" % (result.returncode, result.stdout.decode()))
+    return problems
+
+
+def check_large_table(xyprep, tmp):
+    """More pairs than xyprep holds at once (8 MiB): the files are written in several steps."""
+    where = Path(tmp) / "large"
+    where.mkdir()
+    names = ["Site A", "Site B", "Site C"]
+    rows = ["%s,%d.%02d,%d.%d" % (names[n % 3], n % 14, n % 100, n % 54, n % 10) for n in range(1200000)]
+    (where / "t.csv").write_text("sample,x,y\n" + "\n".join(rows) + "\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"])
+    if result.returncode != 0:
+        return ["a large table: status %d: %s" % (result.returncode, result.stderr.decode())]
+    problems = []
+    for k, name in enumerate(names):
+        want = "".join(" ".join(r.split(",")[1:]) + "\n" for r in rows[k::3]).encode()
+        path = where / "out" / (name.replace(" ", "_").ljust(16, "_") + ".txt")
+        if not path.is_file() or path.read_bytes() != text_file(want):
+            problems.append("a large table: %s does not hold the sample's pairs in order" % path.name)
+    return problems
+
+
+def main():
+    global LAUNCHER, LINE_END
+    args = sys.argv[1:]
+    if args[:1] == ["--windows"]:
+        LAUNCHER, LINE_END, args = [args[1]], b"\r\n", args[2:]
+    xyprep, xyscan = (os.path.abspath(a) for a in args)
+    problems = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for case in CASES:
+            problems += check_case(xyprep, tmp, case)
+        problems += check_refusals(xyprep, tmp)
+        problems += check_folder_and_usage(xyprep, tmp)
+        problems += check_scan(xyprep, xyscan, tmp)
+        problems += check_large_table(xyprep, tmp)
+    for p in problems:
+        print("FAIL:", p)
+    if problems:
+        sys.exit(1)
+    print("xyprep: every case passed")
+
+
+if __name__ == "__main__":
+    main()
