@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file_patterns.h"
 #include "new_file.h"
 #include "point_file.h"
 #include "stack_page.h"
@@ -26,6 +27,7 @@ constexpr std::string_view help =
     "\n"
     "  POINT_FILE     per-sample point files (*_XYZFsn.txt, *_XYZFn.txt, *_XYZF.txt) or a combined\n"
     "                 one (ALL_XYZFsn.txt, ...); the name tells the variant\n"
+    "                 (a name with * or ? stands for the files of its folder that match it)\n"
     "  -o VIEW.html   the new file; an existing file is never overwritten\n"
     "  --variant V    the variant of files renamed since the converter wrote them: sn (scaled,\n"
     "                 F in %), n (F in %) or counts (F as the number of specimens)\n"
@@ -86,7 +88,12 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("-") && arg.size() > 1) {
             return wrong("unknown option or option without its value: " + std::string(arg));
         } else {
-            files.emplace_back(arg);
+            const std::vector<std::string> named = viewer::expand_pattern(argv[i]);
+            if (named.empty()) {
+                std::cerr << "stackview: no file matches " << arg << "\n";
+                return 2;
+            }
+            files.insert(files.end(), named.begin(), named.end());
         }
     }
     if (output.empty()) return wrong("give the new file with -o VIEW.html");
