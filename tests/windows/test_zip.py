@@ -110,7 +110,8 @@ class Zip(unittest.TestCase):
             console.write_text("\n".join(answers) + "\n")
             status = self.temp / (program + ".status")
             subprocess.run([sys.executable, str(HERE / "wine-console"), "--console", str(console),
-                            "--stdout", str(self.temp / (program + ".out")), "--status", str(status),
+                            "--stdout", str(self.temp / (program + ".out")),
+                            "--stderr", str(self.temp / (program + ".err")), "--status", str(status),
                             "--timeout", "120", "--", str(exe[program])],
                            cwd=work, stdin=subprocess.DEVNULL, timeout=180, check=False)
             self.assertEqual(status.read_text().strip(), "exit 0", program)
