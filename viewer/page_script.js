@@ -85,8 +85,8 @@
   var first = gridTraces.length ? gridTraces[0] : {x: [], y: []};
   var gridLayout = {
     title: {text: data.samples.length ? gridTitle(data.samples[0]) : '', font: {size: 14}},
-    xaxis: {title: {text: data.axes.x + ' (class bounds)'}, tickvals: first.x, ticktext: first.x.map(String), tickangle: -45},
-    yaxis: {title: {text: data.axes.y + ' (class bounds)'}, tickvals: first.y, ticktext: first.y.map(String)},
+    xaxis: {title: {text: data.axes.x + '; ticks at the class bounds'}, tickvals: first.x, ticktext: first.x.map(String), tickangle: -45},
+    yaxis: {title: {text: data.axes.y + '; ticks at the class bounds'}, tickvals: first.y, ticktext: first.y.map(String)},
     sliders: [{
       active: 0, currentvalue: {prefix: 'Sample: '}, pad: {t: 70},
       steps: data.samples.map(function (s, k) {
