@@ -120,12 +120,6 @@ void wait_for_event_after_cut_read() {
     run_waiting_ending();
 }
 
-// The records carry their own line ends: the standard descriptors pass bytes unchanged.
-[[maybe_unused]] const bool standard_streams_binary = [] {
-    for (const int fd : {standard_input, standard_output, standard_error}) _setmode(fd, _O_BINARY);
-    return true;
-}();
-
 }  // namespace
 
 int open_existing(const char* path, int& error) {
@@ -213,6 +207,9 @@ void install_ending_handlers(void (*end_run)(Ending)) {
                     DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl-C is taken even where the parent ignored it
     SetConsoleCtrlHandler(on_console_event, TRUE);
+    // The records carry their own line ends: the standard descriptors pass bytes unchanged. Set
+    // at the run's start, not at load: a program that writes through C++ streams keeps CR LF.
+    for (const int fd : {standard_input, standard_output, standard_error}) _setmode(fd, _O_BINARY);
 }
 
 UnitGuard::UnitGuard() {

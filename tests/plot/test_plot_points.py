@@ -15,7 +15,9 @@ import collections
 import importlib.machinery
 import importlib.util
 import pathlib
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -55,13 +57,25 @@ def ages_of(age_list):
 
 
 def drawn(figure):
-    """What the figure shows: its one scatter as (x, y, z, colour value, size) and its frames."""
+    """What the figure shows: the points of its scatters as (x, y, z, colour value, size), the
+    scatter that the colour bar belongs to, and its frames."""
     axes = figure.axes[0]
-    [scatter] = axes.collections
-    xs, ys, zs = scatter._offsets3d        # the data coordinates given to scatter
-    points = list(zip(xs, ys, zs, scatter.get_array(), scatter.get_sizes()))
+    points = []
+    for collection in axes.collections:
+        xs, ys, zs = collection._offsets3d        # the data coordinates given to scatter
+        points += zip(xs, ys, zs, collection.get_array(), collection.get_sizes())
+    [scatter] = [c for c in axes.collections if getattr(c, "colorbar", None) is not None]
     frames = [line.get_data_3d()[2] for line in axes.lines]
     return axes, scatter, points, frames
+
+
+def markers_by_z(figure):
+    """For every Z, the marker paths of the points drawn at it, one per scatter."""
+    found = collections.defaultdict(list)
+    for collection in figure.axes[0].collections:
+        for z in sorted(set(collection._offsets3d[2])):
+            found[z].append(collection.get_paths()[0].vertices.tobytes())
+    return found
 
 
 def run_plot(*args):
@@ -98,9 +112,11 @@ class ExampleStacks(unittest.TestCase):
         axes, scatter, points, frames = drawn(figure)
         records = [r for path in files for r in records_of(path)]
 
-        # One layer and one frame per sample, at the sample's Z, in file order.
+        # One layer per sample, at the sample's Z, in file order.
         self.assertEqual([layer.z for layer in stack.layers], expected_z)
-        self.assertEqual(sorted(set(z) for z in map(set, frames)), sorted({z} for z in expected_z))
+        # One frame at every layer: samples of one age share it.
+        self.assertTrue(all(len(set(frame)) == 1 for frame in frames))
+        self.assertEqual(sorted(frame[0] for frame in frames), sorted(set(expected_z)))
 
         # Every record with F above 0 is one point at its X, Y, Z, with its F as the colour.
         want = collections.Counter(r for r in records if r[3] > 0)
@@ -134,17 +150,32 @@ class ExampleStacks(unittest.TestCase):
                 (folder / "lepto_ages.txt").read_text().splitlines()}
         zmax = f32(max(ages.values()))
         expected_z = [float("%.3f" % -f32(f32(ages[f.name[:16]]) / zmax)) for f in files]
-        self.check_stack(files, expected_z,
-                         ("X / largest X centre", "Y / largest Y centre",
-                          "Z = -age / maximum age", "F: % of the sample's specimens"))
+        stack = self.check_stack(files, expected_z,
+                                 ("X: class centre / largest X centre", "Y: class centre / largest Y centre",
+                                  "Z = -age / maximum age", "F: % of the sample's specimens"))
+        # Each layer carries the age it stands for: with the maximum age given, in Ma.
+        texts = " ".join(t.get_text() for t in plot_points.draw(stack, "test", max_age=zmax).axes[0].texts)
+        for z in expected_z:
+            self.assertIn("%.3f Ma" % (-z * zmax + 0.0), texts)
 
     def test_menardii_combined_file_unscaled(self):
         folder = self.run_dir / "menardii"
         ages = ages_of(folder / "menardii_ages.txt")
         self.assertEqual(len(ages), 19)
-        self.check_stack([folder / "ALL_XYZFn.txt"], [-a for a in ages],
-                         ("X (as measured)", "Y (as measured)", "Z = -age (Ma)",
-                          "F: % of the sample's specimens"))
+        stack = self.check_stack([folder / "ALL_XYZFn.txt"], [-a for a in ages],
+                                 ("X: class centre of the measured X", "Y: class centre of the measured Y",
+                                  "Z = -age (Ma)", "F: % of the sample's specimens"))
+        figure = plot_points.draw(stack, "test")
+        texts = " ".join(t.get_text() for t in figure.axes[0].texts)
+        for age in ages:
+            self.assertIn("%.3f Ma" % age, texts)
+        # Two samples of the example share an age: each has a marker of its own at that layer.
+        shared = [age for age in set(ages) if ages.count(age) > 1]
+        self.assertEqual(len(shared), 1)
+        self.assertEqual(len(set(markers_by_z(figure)[-shared[0]])), 2)
+        first, second = [k + 1 for k, age in enumerate(ages) if age == shared[0]]
+        self.assertIn("ALL #%d" % first, texts)
+        self.assertIn("ALL #%d" % second, texts)
 
     def test_the_program_writes_a_picture_and_never_overwrites_it(self):
         picture = self.temp / "menardii-stack.png"
@@ -152,8 +183,7 @@ class ExampleStacks(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         points = sum(1 for r in records_of(self.run_dir / "menardii" / "ALL_XYZFn.txt") if r[3] > 0)
         self.assertEqual(result.stdout, "%s: 19 samples, %d points\n" % (picture, points))
-        width, height = png_size(picture)
-        self.assertGreater(min(width, height), 400)
+        self.assertEqual(png_size(picture), (800, 700))
         before = picture.read_bytes()
         again = run_plot("-o", picture, self.run_dir / "menardii" / "ALL_XYZFn.txt")
         self.assertEqual(again.returncode, 1)
@@ -225,6 +255,50 @@ class HandMadeFiles(unittest.TestCase):
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(picture.exists())
+
+    def test_samples_of_one_age_in_a_combined_file_stay_apart(self):
+        # Two samples of one age, one after the other: each begins at the grid's first cell.
+        path = self.write("ALL_XYZFn.txt",
+                          "   0.5,   1.0, -2.500,  5.00", "   1.5,   1.0, -2.500,  3.00",
+                          "   0.5,   1.0, -2.500,  7.00", "   1.5,   1.0, -2.500,  0.00")
+        stack = plot_points.load([path])
+        self.assertEqual([(layer.name, layer.f) for layer in stack.layers], [("ALL #1", [5.0, 3.0]), ("ALL #2", [7.0, 0.0])])
+        figure = plot_points.draw(stack, "test")
+        self.assertEqual(len(set(markers_by_z(figure)[-2.5])), 2)
+        [label] = [t.get_text() for t in figure.axes[0].texts]
+        self.assertIn("2.500 Ma (ALL #1", label)
+        self.assertIn("ALL #2", label)
+
+    def test_size_and_resolution(self):
+        path = self.write("S_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00", "   1.5,   3.0, -2.500,  2.00")
+        for args, pixels in ((["--size", "6", "4", "--dpi", "300"], (1800, 1200)), ([], (800, 700))):
+            with self.subTest(args):
+                picture = self.temp / ("%d.png" % len(args))
+                result = run_plot(*args, "-o", picture, path)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(png_size(picture), pixels)
+        self.assertEqual(run_plot("--dpi", "0", "-o", self.temp / "z.png", path).returncode, 2)
+
+    def test_a_full_disk_leaves_no_cut_picture(self):
+        # A file size limit below the picture's size stands in for a full disk; killed by it,
+        # the run stands for an interruption while saving.
+        path = self.write("S_XYZFn.txt", *("%6.1f,%6.1f, -2.500,%6.2f" % (x + 0.5, 2 * y + 1, (x * y) % 7 + 1)
+                                           for x in range(14) for y in range(27)))
+        picture = self.temp / "stack.png"
+        for die in (False, True):
+            with self.subTest(killed=die):
+                def limited():
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
+                    signal.signal(signal.SIGXFSZ, signal.SIG_DFL if die else signal.SIG_IGN)
+                result = subprocess.run([sys.executable, str(PLOT_POINTS), "--dpi", "200", "-o", str(picture),
+                                         str(path)], capture_output=True, text=True, preexec_fn=limited)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertFalse(picture.exists())
+                if not die:
+                    self.assertEqual(sorted(p.name for p in self.temp.iterdir()), ["S_XYZFn.txt"])
+        result = run_plot("-o", picture, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        png_size(picture)
 
     def test_variant_given_for_a_renamed_file(self):
         path = self.write("points.csv", "0.0370,0.0189, -0.500,  5.00", "0.1111,0.0189, -0.500,  0.00")

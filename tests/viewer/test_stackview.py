@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Writes views of the example's stacks with stackview and opens them in headless Chromium.
+
+Usage: test_stackview.py BUILD_DIR
+
+The example pipeline (scripts/pipeline) runs in a temporary folder; stackview then writes a
+view of each species, which Chromium opens with the network off. The page must show no script
+error, ask for nothing but itself, and draw for every sample one trace holding exactly the
+records with F above 0 that this test counts in the point files itself; the screenshot must
+show the drawing. Small hand-made files cover samples of one age, asterisk fields, files that
+are not point files, an existing view, and a disk that fills up while the view is written.
+Needs Debian's chromium and python3-pil.
+"""
+
+import html
+import io
+import pathlib
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import browser  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = None          # set from the command line
+
+
+def stackview(*args, limit_bytes=None, die_at_limit=False, cwd=None):
+    def limited():
+        if limit_bytes is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+            # Ignored, the signal turns the write past the limit into an error the program sees.
+            signal.signal(signal.SIGXFSZ, signal.SIG_DFL if die_at_limit else signal.SIG_IGN)
+    return subprocess.run([str(BUILD / "viewer" / "stackview"), *map(str, args)], capture_output=True,
+                          text=True, stdin=subprocess.DEVNULL, preexec_fn=limited, cwd=cwd)
+
+
+def records_of(path):
+    """The file's records as lists of four field texts."""
+    return [line.split(",") for line in path.read_text().splitlines()]
+
+
+def drawn_count(fields):
+    """A record the 3-D view draws: no asterisks, F above 0."""
+    return not any(set(f.strip()) == {"*"} for f in fields) and float(fields[3]) > 0
+
+
+def element_text(dom, element_id):
+    match = re.search(r'<pre id="%s"[^>]*>(.*?)</pre>' % element_id, dom, re.S)
+    assert match, "no #%s in the page" % element_id
+    return html.unescape(match.group(1))
+
+
+def drawn_traces(page):
+    """(trace name, points in the 3-D scene) for every trace, and the number of grid maps."""
+    lines = element_text(page.dom, "drawn").splitlines()
+    assert lines, "the page did not finish drawing (#drawn is empty)"
+    traces = [tuple(line.split("\t")) for line in lines]
+    assert traces[-1][0] == "grid maps"
+    return [(name, int(count)) for name, count in traces[:-1]], int(traces[-1][1])
+
+
+class ViewChecks(unittest.TestCase):
+
+    def open_view(self, view):
+        page = browser.Page(view)
+        self.assertEqual(element_text(page.dom, "errors"), "", "the page reported a script error")
+        # Offline: the page asks for nothing but itself.
+        self.assertEqual({url for url in page.requested if not url.startswith(("file:", "data:", "blob:"))},
+                         set())
+        text = view.read_text(encoding="utf-8")
+        self.assertIsNone(re.search(r'<(script|link|img|iframe)[^>]*(src|href)=', text))
+        return page
+
+    def check_screenshot(self, page):
+        """Not blank: the drawing fills much of the 3-D view's part of the page in many colours."""
+        picture = Image.open(io.BytesIO(page.screenshot)).convert("RGB")
+        width, height = picture.size
+        stack_part = picture.crop((0, 100, width, 850))
+        colours = stack_part.getcolors(maxcolors=1 << 20)
+        self.assertGreater(len(colours), 200)
+        inked = sum(count for count, rgb in colours if sum(rgb) < 600)
+        self.assertGreater(inked / (stack_part.size[0] * stack_part.size[1]), 0.02)
+
+
+class ExampleViews(ViewChecks):
+    """The two stacks of the bundled example, as scripts/run-example shows them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = pathlib.Path(tempfile.mkdtemp(prefix="stackview-"))
+        cls.run_dir = cls.temp / "run"
+        result = subprocess.run(["bash", str(ROOT / "scripts" / "pipeline"), str(BUILD), str(cls.run_dir)],
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("scripts/pipeline failed:\n" + result.stdout + result.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.temp)
+
+    def test_leptoporus_per_sample_files(self):
+        folder = self.run_dir / "leptoporus"
+        files = sorted(folder.glob("*_XYZFsn.txt"))
+        self.assertEqual(len(files), 18)
+        max_age = max(float(line[0:6]) for line in (folder / "lepto_ages.txt").read_text().splitlines())
+        view = self.temp / "leptoporus.html"
+        result = stackview("--max-age", max_age, "-o", view, *files)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        # One trace per file, named by its stem and the age its Z stands for.
+        expected = []
+        for path in files:
+            records = records_of(path)
+            self.assertEqual(len(records), 378)
+            z = float(records[0][2])
+            expected.append(("%s, %.3f Ma" % (path.name[:16], -z * max_age + 0.0),
+                             sum(drawn_count(r) for r in records)))
+        page = self.open_view(view)
+        traces, maps = drawn_traces(page)
+        self.assertEqual(traces, expected)
+        self.assertEqual(maps, 18)
+        self.assertEqual(result.stdout, "%s: 18 samples, %d points\n" % (view, sum(n for _, n in expected)))
+        self.check_screenshot(page)
+        for title in ("X: class centre / largest X centre", "Z = -age / maximum age"):
+            self.assertIn(title, view.read_text())
+
+    def test_menardii_combined_file(self):
+        folder = self.run_dir / "menardii"
+        ages = [float(line[0:6]) for line in (folder / "menardii_ages.txt").read_text().splitlines()]
+        records = records_of(folder / "ALL_XYZFn.txt")
+        self.assertEqual(len(records), 19 * 224)
+        view = self.temp / "menardii.html"
+        result = stackview("-o", view, folder / "ALL_XYZFn.txt")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        # The combined file holds the samples one after the other, 224 records each, in list order.
+        expected = [("ALL #%d, %.3f Ma" % (k + 1, age),
+                     sum(drawn_count(r) for r in records[224 * k:224 * (k + 1)]))
+                    for k, age in enumerate(ages)]
+        page = self.open_view(view)
+        traces, maps = drawn_traces(page)
+        self.assertEqual(traces, expected)
+        self.assertEqual(maps, 19)
+        self.check_screenshot(page)
+        self.assertIn("X: class centre of the measured X", view.read_text())
+
+
+class HandMadeFiles(ViewChecks):
+    """Small point files for what the example does not hold."""
+
+    def setUp(self):
+        self.temp = pathlib.Path(tempfile.mkdtemp(prefix="stackview-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.temp)
+
+    def write(self, name, *lines):
+        path = self.temp / name
+        path.write_bytes("".join(line + "\r\n" for line in lines).encode())   # as Windows writes them
+        return path
+
+    def test_samples_of_one_age_and_asterisk_fields(self):
+        # Three samples of option 3 in a combined file, each from the grid's first cell on; the
+        # first two have the same age. A count of 1000 or more is asterisks, so is an age of 100.
+        path = self.write("ALL_XYZF.txt",
+                          "   0.5,   1.0, -2.500,  3.00",
+                          "   1.5,   1.0, -2.500,******",
+                          "   0.5,   3.0, -2.500,  0.00",
+                          "   0.5,   1.0, -2.500,  7.00",
+                          "   1.5,   1.0, -2.500,  1.00",
+                          "   0.5,   3.0, -2.500,  2.00",
+                          "   0.5,   1.0,*******,  4.00",
+                          "   1.5,   1.0,*******,  5.00")
+        view = self.temp / "view.html"
+        result = stackview("-o", view, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("%s line 2 left out: F is asterisks" % path, result.stderr)
+        self.assertIn("%s line 7 left out: Z is asterisks" % path, result.stderr)
+        self.assertEqual(result.stderr.count("left out:"), 3)
+        self.assertEqual(result.stdout, "%s: 2 samples, 4 points\n" % view)
+        traces, maps = drawn_traces(self.open_view(view))
+        self.assertEqual(traces, [("ALL #1, 2.500 Ma", 1), ("ALL #2, 2.500 Ma", 3)])
+        self.assertEqual(maps, 2)
+        self.assertIn("F: specimens in the cell", view.read_text())
+
+    def test_the_browser_sees_what_a_page_fetches(self):
+        # The check of the views' requests, on a page that does ask for something.
+        page = self.temp / "fetching.html"
+        page.write_text("<html><body><script>fetch('http://example.invalid/x.js').catch(function(){});"
+                        "</script></body></html>")
+        self.assertIn("http://example.invalid/x.js", browser.Page(page).requested)
+
+    def test_files_that_cannot_be_shown(self):
+        record = "0.0370,0.0189, -0.500,  5.00"
+        cases = [
+            ("a header line", [self.write("A_XYZFsn.txt", "X,Y,Z,F", record)], 2,
+             "line 1: field X is not a number"),
+            ("three fields", [self.write("B_XYZFsn.txt", record, "0.1,0.2,-0.3")], 2,
+             "line 2: not a point record"),
+            ("five fields", [self.write("E_XYZFsn.txt", record + ",1")], 2, "line 1: not a point record"),
+            ("two variants", [self.write("C_XYZFsn.txt", record),
+                              self.write("C_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")], 2,
+             "one view shows one variant"),
+            ("a name without the variant", [self.write("points.csv", record)], 2,
+             "does not tell the variant"),
+            ("a file that is not there", [self.temp / "F_XYZFsn.txt"], 2, "cannot be read"),
+            ("only asterisks", [self.write("D_XYZF.txt", "   0.5,   1.0,*******,  7.00")], 1,
+             "no record left to show"),
+        ]
+        for what, files, status, message in cases:
+            with self.subTest(what):
+                view = self.temp / ("%s.html" % what)
+                result = stackview("-o", view, *files)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(view.exists())
+        self.assertEqual(stackview("-o", self.temp / "v.html", "--variant", "xyz", files[0]).returncode, 2)
+
+    def test_a_renamed_file_with_its_variant_given(self):
+        path = self.write("points.csv", "0.0370,0.0189, -0.500,  5.00", "0.1111,0.0189, -0.500,  0.00")
+        view = self.temp / "view.html"
+        result = stackview("--variant", "sn", "-o", view, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Z = -age / maximum age", view.read_text())
+        self.assertIn('"name":"points.csv","file":"points.csv","age":"age / maximum age 0.500"', view.read_text())
+
+    def test_an_existing_file_is_never_overwritten(self):
+        path = self.write("S_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")
+        view = self.write("view.html", "a page of its own")
+        result = stackview("-o", view, path)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("exists", result.stderr)
+        self.assertEqual(view.read_bytes(), b"a page of its own\r\n")
+        self.assertEqual(sorted(p.name for p in self.temp.iterdir()), ["S_XYZFn.txt", "view.html"])
+
+    def test_a_full_disk_leaves_no_cut_view(self):
+        # The file size limit stands in for a full disk: the page is some megabytes, the limit 1 MiB.
+        path = self.write("S_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")
+        view = self.temp / "view.html"
+        result = stackview("-o", view, path, limit_bytes=1 << 20)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("cannot write", result.stderr)
+        self.assertEqual(sorted(p.name for p in self.temp.iterdir()), ["S_XYZFn.txt"])
+
+        # Killed in the middle of the write: the cut file never stands under the view's name, and
+        # a second run then writes the view.
+        killed = stackview("-o", view, path, limit_bytes=1 << 20, die_at_limit=True)
+        self.assertEqual(killed.returncode, -signal.SIGXFSZ)
+        self.assertFalse(view.exists())
+        [partial] = [p for p in self.temp.iterdir() if p.name != "S_XYZFn.txt"]
+        self.assertTrue(partial.name.startswith("view.html.partial-"))
+        again = stackview("-o", view, path)
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertTrue(view.read_text().rstrip().endswith("</html>"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: test_stackview.py BUILD_DIR")
+    BUILD = pathlib.Path(sys.argv[1]).resolve()
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""The Windows builds of xyscan, stackview and xyprep under Wine, each on cases of its own.
+
+Usage: test_programs.py WINDOWS_BUILD LINUX_BUILD
+
+Every case runs the .exe under Wine ($WINELOADER, in $WINEPREFIX, which must exist) and the
+Linux build of the same program in a folder of its own, and checks the exit status and texts
+that the case expects, that every line the .exe writes ends with CR LF, and that its output
+(console and files) is the Linux build's once line ends are set aside. A program that the tree
+does not build yet (no .exe) is skipped with a note.
+"""
+
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+WINELOADER = os.environ.get("WINELOADER", "/usr/lib/wine/wine64")
+WINDOWS = LINUX = None      # the two build folders, from the command line
+
+
+def program(build, name):
+    found = sorted(build.glob("*/%s%s" % (name, ".exe" if build == WINDOWS else "")))
+    return found[0] if found else None
+
+
+def run(build, name, args, folder):
+    exe = program(build, name)
+    command = [WINELOADER, str(exe)] if build == WINDOWS else [str(exe)]
+    result = subprocess.run(command + [str(a) for a in args], cwd=folder, capture_output=True,
+                            stdin=subprocess.DEVNULL, timeout=120)
+    return result.returncode, result.stdout, result.stderr
+
+
+def lines_end_with_crlf(data):
+    return data.count(b"\n") == data.count(b"\r\n")
+
+
+class Case(unittest.TestCase):
+    """Runs one program on both builds, each in its own copy of the same folder."""
+
+    name = None
+
+    def setUp(self):
+        if program(WINDOWS, self.name) is None:
+            self.skipTest("NOTE: no %s.exe in this build; its cases were not run" % self.name)
+        self.temp = pathlib.Path(tempfile.mkdtemp(prefix="wine-%s-" % self.name))
+
+    def tearDown(self):
+        shutil.rmtree(self.temp)
+
+    def folders(self, fill):
+        made = []
+        for side in ("windows", "linux"):
+            folder = pathlib.Path(tempfile.mkdtemp(prefix=side + "-", dir=self.temp))
+            fill(folder)
+            made.append(folder)
+        return made
+
+    def both(self, args, fill=lambda folder: None, status=None, output_files=()):
+        """Runs the case on both builds; returns the Windows build's status, stdout, stderr and
+        the folder it ran in."""
+        windows_folder, linux_folder = self.folders(fill)
+        windows = run(WINDOWS, self.name, args, windows_folder)
+        linux = run(LINUX, self.name, args, linux_folder)
+        if status is not None:
+            self.assertEqual(windows[0], status, windows[2].decode(errors="replace"))
+        self.assertEqual(windows[0], linux[0])
+        for windows_text, linux_text in zip(windows[1:], linux[1:]):
+            self.assertTrue(lines_end_with_crlf(windows_text), windows_text[:400])
+            self.assertEqual(windows_text.replace(b"\r\n", b"\n"), linux_text)
+        for name in output_files:
+            windows_file = (windows_folder / name).read_bytes()
+            self.assertTrue(lines_end_with_crlf(windows_file))
+            self.assertEqual(windows_file.replace(b"\r\n", b"\n"), (linux_folder / name).read_bytes())
+        return windows + (windows_folder,)
+
+
+def leptoporus_data(folder):
+    for path in (ROOT / "examples" / "leptoporus").iterdir():
+        shutil.copy(path, folder)
+
+
+class Xyscan(Case):
+    name = "xyscan"
+
+    def test_a_list_whose_pairs_all_fit(self):
+        records = (ROOT / "examples" / "leptoporus" / "leptoporus.txt").read_text().splitlines()
+        _, stdout, _, _ = self.both(["leptoporus.txt", 14, 54, 1, 2], leptoporus_data, status=0)
+        self.assertIn(b'"leptoporus.txt": %d records' % len(records), stdout)
+
+    def test_pairs_outside_the_grid(self):
+        # X reaches beyond 5 in the example's samples: those pairs would not be counted.
+        self.both(["leptoporus.txt", 5, 54], leptoporus_data, status=1)
+
+    def test_a_list_that_is_not_there(self):
+        _, _, stderr, _ = self.both(["nolist.txt"], status=2)
+        self.assertTrue(stderr.startswith(b"xyscan: nolist.txt"), stderr)
+
+    def test_wrong_arguments_and_help(self):
+        _, _, stderr, _ = self.both(["leptoporus.txt", "14"], leptoporus_data, status=2)
+        self.assertIn(b"usage: xyscan", stderr)
+        _, stdout, _, _ = self.both(["--help"], status=0)
+        self.assertGreater(stdout.count(b"\r\n"), 5)
+
+
+def point_files(folder):
+    """Three samples of build 4.1 under option 1 (per-sample files), with made-up counts."""
+    rng = random.Random(16)
+    for k, age in enumerate((0.037, 0.2, 0.491)):
+        counts = [rng.choice((0, 0, 1, 2, 5, 11)) for _ in range(378)]
+        total = sum(counts)
+        lines = ["%6.4f,%6.4f,%7.3f,%6.2f" % ((j - 0.5) / 13.5, (2 * i - 1) / 53, -age / 0.491 + 0.0,
+                                              100 * counts[(j - 1) * 27 + (i - 1)] / total)
+                 for j in range(1, 15) for i in range(1, 28)]
+        (folder / ("CORE0%d_0%d00cm_CL_XYZFsn.txt" % (k + 1, k))).write_text("\n".join(lines) + "\n")
+
+
+class Stackview(Case):
+    name = "stackview"
+
+    def test_the_view_is_the_linux_builds(self):
+        _, stdout, _, _ = self.both(["--max-age", "0.491", "-o", "view.html", "CORE01_0000cm_CL_XYZFsn.txt",
+                                  "CORE02_0100cm_CL_XYZFsn.txt", "CORE03_0200cm_CL_XYZFsn.txt"],
+                                 point_files, status=0, output_files=["view.html"])
+        self.assertTrue(stdout.startswith(b"view.html: 3 samples, "))
+
+    def test_a_wildcard_from_the_console(self):
+        # cmd passes "*_XYZFsn.txt" on as it stands: the program finds the files itself.
+        self.both(["-o", "view.html", "*_XYZFsn.txt"], point_files, status=0, output_files=["view.html"])
+
+    def test_an_existing_view_and_a_file_that_is_not_a_point_file(self):
+        def with_view(folder):
+            point_files(folder)
+            (folder / "view.html").write_bytes(b"mine\r\n")
+        _, _, stderr, windows_folder = self.both(["-o", "view.html", "*_XYZFsn.txt"], with_view, status=1)
+        self.assertIn(b"view.html exists", stderr)
+        self.assertEqual((windows_folder / "view.html").read_bytes(), b"mine\r\n")
+        self.assertEqual(len(list(windows_folder.iterdir())), 4)
+        self.both(["-o", "new.html", "lepto.txt"], lambda f: (f / "lepto.txt").write_text("1,2\n"), status=2)
+
+
+class Xyprep(Case):
+    name = "xyprep"
+
+    def test_help_and_a_usage_mistake(self):
+        _, stdout, _, _ = self.both(["--help"], status=0)
+        self.assertGreater(stdout.count(b"\r\n"), 3)
+        self.both([], status=2)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit("usage: test_programs.py WINDOWS_BUILD LINUX_BUILD")
+    WINDOWS, LINUX = (pathlib.Path(a).resolve() for a in sys.argv[1:])
+    unittest.main(argv=sys.argv[:1], verbosity=2)

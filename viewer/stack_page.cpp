@@ -1,0 +1,93 @@
+// Writes the page: the points as JSON data, the plotting library and the script that draws them.
+#include "stack_page.h"
+
+#include "embedded_text.h"
+#include "json_text.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::string_view style =
+    "body{font-family:sans-serif;margin:1em 2em;color:#222}"
+    "h1{font-size:1.3em}h2{font-size:1.1em;margin-top:1.5em}"
+    "#stack{height:760px}#grid{height:680px}"
+    "#errors{color:#a00;white-space:pre-wrap}#errors:empty{display:none}"
+    ".note{color:#555;font-size:.9em}";
+
+template <typename Field>
+void write_array(std::ostream& out, const Sample& sample, Field field) {
+    out << '[';
+    for (std::size_t i = 0; i < sample.records.size(); ++i) out << (i ? "," : "") << field(sample.records[i]);
+    out << ']';
+}
+
+void write_data(std::ostream& out, const Stack& stack, const PageOptions& options) {
+    const VariantText& text = text_of(stack.variant);
+    out << "{\"title\":" << json_string(options.title) << ",\n\"axes\":{\"x\":" << json_string(text.x)
+        << ",\"y\":" << json_string(text.y) << ",\"z\":" << json_string(text.z) << ",\"f\":" << json_string(text.f)
+        << "},\n\"skipped\":" << stack.skipped.size() << ",\n\"samples\":[";
+    for (std::size_t k = 0; k < stack.samples.size(); ++k) {
+        const Sample& sample = stack.samples[k];
+        out << (k ? ",\n" : "\n") << "{\"name\":" << json_string(sample.name)
+            << ",\"file\":" << json_string(base_name(sample.file))
+            << ",\"age\":" << json_string(age_text(sample, stack.variant, options.max_age))
+            << ",\"z\":" << json_number(sample.z) << ",\n\"x\":";
+        write_array(out, sample, [](const PointRecord& r) { return json_number(r.x); });
+        out << ",\n\"y\":";
+        write_array(out, sample, [](const PointRecord& r) { return json_number(r.y); });
+        out << ",\n\"f\":";
+        write_array(out, sample, [](const PointRecord& r) { return json_number(r.f); });
+        out << ",\n\"line\":";
+        write_array(out, sample, [](const PointRecord& r) { return r.line; });
+        out << '}';
+    }
+    out << "]}";
+}
+
+}  // namespace
+
+std::string default_title(const std::vector<std::string>& paths, const Stack& stack) {
+    std::string files;
+    if (paths.size() <= 3) {
+        for (const std::string& path : paths) files += (files.empty() ? "" : ", ") + base_name(path);
+    } else {
+        files = base_name(paths.front()) + " to " + base_name(paths.back()) + " (" + std::to_string(paths.size()) +
+                " files)";
+    }
+    const std::size_t samples = stack.samples.size();
+    return files + ": " + std::to_string(samples) + (samples == 1 ? " sample, " : " samples, ") +
+           std::string(text_of(stack.variant).name);
+}
+
+std::string age_text(const Sample& sample, Variant variant, std::optional<double> max_age) {
+    // Z is minus the age (or its fraction): the file's own digits without the minus sign.
+    std::string digits = sample.z_text;
+    if (!digits.empty() && digits.front() == '-') digits.erase(0, 1);
+    else if (sample.z != 0) digits = "-" + digits;
+    if (variant != Variant::scaled) return digits + " Ma";
+    if (max_age) return fixed_text(-sample.z * *max_age + 0.0, 3) + " Ma";  // + 0.0: no "-0.000"
+    return "age / maximum age " + digits;
+}
+
+void write_page(std::ostream& out, const Stack& stack, const PageOptions& options) {
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << html_text(options.title) << "</title>\n<style>" << style << "</style>\n"
+        // Set first, so that an error in the library or the script is shown on the page too.
+        << "<script>window.addEventListener('error',function(e){var p=document.getElementById('errors');"
+           "var t='Script error: '+e.message+(e.filename?' ('+e.filename+':'+e.lineno+')':'');"
+           "if(p)p.textContent+=t+'\\n';else(window.earlyErrors=window.earlyErrors||[]).push(t);});</script>\n"
+        << "<script>\n";
+    plotly_bundle.write_to(out);
+    out << "\n</script>\n</head>\n<body>\n<h1>" << html_text(options.title) << "</h1>\n"
+        << "<pre id=\"errors\"></pre>\n<p id=\"status\" class=\"note\"></p>\n<div id=\"stack\"></div>\n"
+        << "<h2>One sample's grid</h2>\n<p class=\"note\">Choose the sample with the slider under the map; "
+           "the axes mark the bounds of the classes.</p>\n<div id=\"grid\"></div>\n"
+        << "<pre id=\"drawn\" hidden></pre>\n<script id=\"points\" type=\"application/json\">";
+    write_data(out, stack, options);
+    out << "</script>\n<script>\n";
+    page_script.write_to(out);
+    out << "</script>\n</body>\n</html>\n";
+}
+
+}  // namespace viewer
