@@ -60,6 +60,10 @@ private:
         start, sign, integer_digits, fraction, exponent_letter, exponent_sign, exponent_digits, bad
     };
     static constexpr int max_kept = 800;
+    // An exponent's digits stop counting here: far beyond the count of digits any text can have
+    // (the scale moves by one per digit), so the sum of scale and exponent still tells overflow,
+    // underflow or the value itself exactly as the whole exponent would.
+    static constexpr std::int64_t exponent_limit = std::int64_t{1} << 60;
 
     void digit(int d, bool fraction);
     bool repeat_mark();
@@ -79,7 +83,7 @@ private:
     int kept_ = 0;                  // significant digits kept in digits_
     std::uint64_t mantissa_ = 0;    // the first 19 kept digits as an integer
     std::int64_t scale_ = 0;        // value = (kept digits as an integer) * 10^(scale + exponent)
-    long exponent_ = 0;             // clamped
+    std::int64_t exponent_ = 0;     // saturated at exponent_limit
     long repeat_count_ = 0;
     char digits_[max_kept];  // only the first kept_ are set
 };
@@ -239,7 +243,7 @@ inline const char* NumberScanner::feed(const char* p, const char* end) {
             case Phase::exponent_sign:
             case Phase::exponent_digits:
                 if (d < 10) {
-                    if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<long>(d);
+                    exponent_ = exponent_ < exponent_limit / 10 ? exponent_ * 10 + d : exponent_limit;
                     phase_ = Phase::exponent_digits;
                 } else if ((c == '+' || c == '-') && phase_ == Phase::exponent_letter) {
                     exponent_negative_ = c == '-';
