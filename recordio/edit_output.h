@@ -59,11 +59,6 @@ void edit_i(char* field, std::size_t w, std::int32_t value);
 // Aw: the first w characters of a longer item, blanks on the left of a shorter one.
 void edit_a(char* field, std::size_t w, std::string_view item);
 
-// The same edits appended to a string (width 0 for A: the whole item).
-void append_f(std::string& out, float value, int width, int digits);
-void append_i(std::string& out, std::int32_t value, int width);
-void append_a(std::string& out, std::string_view item, int width);
-
 inline void write_edit(RecordOutput& out, const EditDescriptor& edit, const OutItem& item) {
     const auto w = static_cast<std::size_t>(edit.width);
     switch (edit.kind) {
