@@ -1,9 +1,7 @@
 // One value from input text: list-directed integers and reals, and the F edit's field.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "format.h"
@@ -37,19 +35,5 @@ ValueError parse_list_real(std::string_view token, float& value);
 // An Fw.d input field: blanks ignored, the last d digits taken as the fraction when there is no
 // point, an empty field read as zero. Returns false for a character that cannot stand there.
 bool parse_f_field(std::string_view field, int digits, float& value);
-
-// Rounds a double to the nearest single-precision value; beyond the largest float, infinity.
-inline float to_single(double value) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    // From half a unit in the last place above the largest float, rounding gives infinity.
-    constexpr double overflow = largest + 0x1p103;
-    if (std::fabs(value) > largest) {
-        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
-                                                       : std::numeric_limits<float>::max();
-        return value < 0 ? -big : big;
-    }
-    return static_cast<float>(value);
-}
 
 }  // namespace recordio

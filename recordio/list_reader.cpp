@@ -16,10 +16,9 @@ ListReader::ListReader(Unit& unit) : unit_(unit), p_(unit.in_pos()), end_(unit.i
 
 bool ListReader::more() {
     unit_.in_consume(p_);
-    const bool got = unit_.in_more();
+    const bool got = detail::read_more(unit_);
     p_ = unit_.in_pos();
     end_ = unit_.in_end();
-    if (!got && unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
     return got;
 }
 

@@ -2,13 +2,27 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
-#include "edit_input.h"
-
 namespace recordio {
+
+// Rounds a double to the nearest single-precision value; beyond the largest float, infinity.
+inline float to_single(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    // From half a unit in the last place above the largest float, rounding gives infinity.
+    constexpr double overflow = largest + 0x1p103;
+    if (std::fabs(value) > largest) {
+        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
+                                                       : std::numeric_limits<float>::max();
+        return value < 0 ? -big : big;
+    }
+    return static_cast<float>(value);
+}
 
 // A number is a sign, digits with at most one point and at least one digit, then optionally an
 // exponent: E, e, D or d, an optional sign, digits. In list-directed input "r*c" stands for r

@@ -39,7 +39,7 @@ namespace detail {
 
 template <class... Items>
 Outcome list_read(int unit, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, nullptr, on_failure, [&](Unit& u, Outcome& status) {
+    return run_statement(unit, Statement::read, nullptr, on_failure, [&](Unit& u, Outcome& status) {
         ListReader r(u);
         (get_item(r, items), ...);
         r.end(status);
@@ -48,7 +48,7 @@ Outcome list_read(int unit, OnFailure on_failure, Items&... items) {
 
 template <class... Items>
 Outcome formatted_read(int unit, const Format& format, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, &format, on_failure, [&](Unit& u, Outcome& status) {
+    return run_statement(unit, Statement::read, &format, on_failure, [&](Unit& u, Outcome& status) {
         FormattedReader r(u, format);
         (get_item(r, items), ...);
         r.end(status);
@@ -59,7 +59,7 @@ Outcome formatted_read(int unit, const Format& format, OnFailure on_failure, Ite
 
 template <class... Items>
 void write(int unit, ListDirected, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, nullptr, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
+    detail::run_statement(unit, Statement::write, nullptr, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
         ListWriter w(u);
         (detail::put_item(w, items), ...);
         w.end();
@@ -68,7 +68,7 @@ void write(int unit, ListDirected, const Items&... items) {
 
 template <class... Items>
 void write(int unit, const Format& format, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, &format, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
+    detail::run_statement(unit, Statement::write, &format, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
         FormattedWriter w(u, format);
         (detail::put_item(w, items), ...);
         w.end();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "recordio/edit_input.h"
+#include "recordio/number_scanner.h"
 
 namespace {
 
