@@ -12,7 +12,7 @@ namespace {
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-ListReader::ListReader(Unit& unit) : unit_(unit), p_(unit.in_pos()), end_(unit.in_end()) {}
+ListReader::ListReader(Unit& unit, ListDirected) : unit_(unit), p_(unit.in_pos()), end_(unit.in_end()) {}
 
 bool ListReader::more() {
     unit_.in_consume(p_);
