@@ -107,7 +107,7 @@ TEST_F(RealInputLimits, RowsAroundTheLimitsOfTheExactPath) {
     });
 }
 
-TEST_F(RealInputLimits, RowsJustPastALimitWouldRoundTwiceOnTheExactPath) {
+TEST_F(RealInputLimits, TheTablesRowsJustPastALimitWouldRoundTwiceOnTheExactPath) {
     // The rows above past a limit are kept only while the exact path, taken there, errs.
     const struct {
         std::uint64_t mantissa;
