@@ -74,6 +74,8 @@ void report(std::string_view op, std::string_view message, int number, std::stri
     fatal_error(op, message, state);
 }
 
+void out_of_memory(int unit, Statement statement) { report(op_of(statement), message::out_of_memory, unit); }
+
 IoStatus Outcome::status() const {
     IoStatus status;
     status.kind = kind;

@@ -80,6 +80,8 @@ Outcome settle(const IoFailure& failure, OnFailure on_failure, int unit, Stateme
 [[noreturn]] void report(std::string_view op, std::string_view message, int unit, std::string_view file = {},
                          bool names_file = false);
 
+[[noreturn]] void out_of_memory(int unit, Statement statement);
+
 // Runs one statement: body(unit, outcome) does its work and may fill in where it read.
 template <class Body>
 Outcome run_statement(int unit, Statement statement, const Format* format, OnFailure on_failure, Body&& body) {
@@ -91,7 +93,7 @@ Outcome run_statement(int unit, Statement statement, const Format* format, OnFai
     } catch (const IoFailure& failure) {
         return settle(failure, on_failure, unit, statement);
     } catch (const std::bad_alloc&) {
-        report(statement == Statement::read ? op::read : op::write, message::out_of_memory, unit);
+        out_of_memory(unit, statement);
     }
 }
 
