@@ -1,6 +1,6 @@
 """The benchmark's own model of what the programs must write, to check every tool's output.
 
-Written from the programs' description, sharing no code with them or with the floors:
+Written apart from the programs, sharing no code with them or with the floors:
 values read as the nearest double and then rounded to single precision, classes by the
 exact comparisons (k-1)*w <= v < k*w with the bounds exact in double, grid files read back
 into counts, and cubestacker4's point records in single-precision arithmetic.
@@ -9,15 +9,13 @@ Standard library only, so that the checks run where numpy is not installed.
 
 import bisect
 import math
-import struct
+import pathlib
+import sys
 
-_single = struct.Struct("<f")
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "model"))
+from rules import f32, percent, point_record  # noqa: E402  (the one model of the rules)
+
 _separators = bytes.maketrans(b",\t\r", b"   ")
-
-
-def f32(value):
-    """The value rounded to single precision (to nearest, ties to even)."""
-    return _single.unpack(_single.pack(value))[0]
 
 
 def read_pairs(path):
@@ -131,17 +129,6 @@ def same_counts(got, expected):
     return all(g == e or (g is None and e >= 10000) for g, e in zip(got.values(), (expected[k] for k in got)))
 
 
-def f_edit(value, width, decimals):
-    """Fw.d as the programs write it."""
-    text = "%.*f" % (decimals, value)
-    if text.startswith("-") and text.strip("-0.") == "":
-        text = text[1:]
-    magnitude = text.lstrip("-")
-    if len(text) == width + 1 and magnitude.startswith("0."):
-        return text[:len(text) - len(magnitude)] + magnitude[1:]
-    return "*" * width if len(text) > width else text.rjust(width)
-
-
 # cubestacker4 (build 4.1): 27 grid rows, the centres of the measured Y; 14 counts a row, of X.
 NROW, NCOL = 27, 14
 ROW_CENTRES = [float(2 * i - 1) for i in range(1, NROW + 1)]
@@ -156,14 +143,12 @@ def point_records(age, zmax, counts):
     nspec = 0.0
     for c in counts:
         nspec = f32(nspec + c)
-    z = f_edit(-f32(age / zmax), 7, 3)
     out = []
     for j in range(NCOL):
-        x_field = f_edit(f32(COLUMN_CENTRES[j] / COLUMN_CENTRES[-1]), 6, 4)
         for i in range(NROW):
-            y_field = f_edit(f32(ROW_CENTRES[i] / ROW_CENTRES[-1]), 6, 4)
-            percent = f32(f32(counts[i * NCOL + j] * 100.0) / nspec)
-            out.append("%s,%s,%s,%s\n" % (x_field, y_field, z, f_edit(percent, 6, 2)))
+            freq = percent(counts[i * NCOL + j], nspec)
+            out.append(point_record(1, COLUMN_CENTRES[j], ROW_CENTRES[i], COLUMN_CENTRES[-1], ROW_CENTRES[-1],
+                                    age, zmax, freq) + "\n")
     return "".join(out)
 
 

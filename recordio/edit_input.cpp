@@ -1,39 +1,12 @@
 // Reading one value from its text: the scan decides what it is, then it is converted.
 #include "edit_input.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "io_error.h"
 #include "number_scanner.h"
 
 namespace recordio {
-
-namespace {
-
-// Scans the whole text as one number; false when a character of it belongs to no number.
-bool scan_whole(std::string_view text, NumberScanner& scanner, bool allow_repeat) {
-    scanner.start(allow_repeat);
-    const char* end = text.data() + text.size();
-    return scanner.feed(text.data(), end) == end && !scanner.bad();
-}
-
-}  // namespace
-
-ValueError parse_list_integer(std::string_view token, std::int32_t& value) {
-    NumberScanner scanner;
-    if (!scan_whole(token, scanner, false)) return ValueError::incomprehensible;
-    if (scanner.is_integer()) return scanner.to_int32(value) ? ValueError::none : ValueError::bad_integer;
-    return scanner.is_real() ? ValueError::bad_integer : ValueError::incomprehensible;
-}
-
-ValueError parse_list_real(std::string_view token, float& value) {
-    NumberScanner scanner;
-    if (!scan_whole(token, scanner, false) || !scanner.is_real()) return ValueError::incomprehensible;
-    value = scanner.to_float();
-    return ValueError::none;
-}
 
 bool parse_f_field(std::string_view field, int digits, float& value) {
     std::string packed;
@@ -45,7 +18,9 @@ bool parse_f_field(std::string_view field, int digits, float& value) {
         return true;
     }
     NumberScanner scanner;
-    if (!scan_whole(packed, scanner, false) || !scanner.is_real()) return false;
+    scanner.start(/*allow_repeat=*/false);
+    const char* end = packed.data() + packed.size();
+    if (scanner.feed(packed.data(), end) != end || scanner.bad() || !scanner.is_real()) return false;
     scanner.imply_decimals(digits);
     value = scanner.to_float();
     return true;

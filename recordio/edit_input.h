@@ -1,9 +1,7 @@
-// One value from input text: list-directed integers and reals, and the F edit's field.
+// One data edit of a formatted READ: the columns it reads, and the F edit's field as a value.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "format.h"
@@ -21,35 +19,8 @@ std::size_t input_width(const EditDescriptor& edit, const InItem& item);
 // other pair, or an F field that is no number, fails the statement. Returns the columns used.
 std::size_t read_edit(std::string_view columns, std::size_t width, const EditDescriptor& edit, const InItem& item);
 
-enum class ValueError {
-    none,
-    incomprehensible,  // not a number at all
-    bad_integer,       // a number, but not an integer (a point, an exponent, or too large)
-};
-
-// A list-directed integer: a sign and digits only.
-ValueError parse_list_integer(std::string_view token, std::int32_t& value);
-
-// A list-directed real: a sign, digits, a point and an exponent introduced by E, e, D or d,
-// read as the nearest double and then rounded to single precision.
-ValueError parse_list_real(std::string_view token, float& value);
-
 // An Fw.d input field: blanks ignored, the last d digits taken as the fraction when there is no
 // point, an empty field read as zero. Returns false for a character that cannot stand there.
 bool parse_f_field(std::string_view field, int digits, float& value);
-
-// Rounds a double to the nearest single-precision value; beyond the largest float, infinity.
-inline float to_single(double value) {
-    constexpr double largest = std::numeric_limits<float>::max();
-    // From half a unit in the last place above the largest float, rounding gives infinity.
-    constexpr double overflow = largest + 0x1p103;
-    if (std::fabs(value) > largest) {
-        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
-                                                       : std::numeric_limits<float>::max();
-        return value < 0 ? -big : big;
-    }
-    return static_cast<float>(value);
-}
 
 }  // namespace recordio

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "io_error.h"
 #include "platform.h"
@@ -12,11 +13,12 @@ namespace recordio {
 
 namespace {
 
-// Right-justifies the sign and text in the w columns of the field, or fills them with asterisks
-// when they do not fit: the one rule of every numeric field that is too narrow. A field is a
-// few columns, so it is filled by hand.
-void asterisks(char* field, std::size_t w) {
+// The one rule of every numeric field too narrow for its text (the sign included): asterisks
+// fill it. A field is a few columns, so it is filled by hand.
+bool filled_with_asterisks(char* field, std::size_t w, std::size_t length) {
+    if (length <= w) return false;
     for (std::size_t i = 0; i < w; ++i) field[i] = '*';
+    return true;
 }
 
 // A short field is blanked in one block (the record keeps room past its end for it).
@@ -29,9 +31,10 @@ void blanks(char* field, std::size_t w) {
     }
 }
 
+// Right-justifies the sign and text in the w columns of the field.
 void fit(char* field, std::size_t w, bool negative, std::string_view text) {
     const std::size_t length = text.size() + (negative ? 1 : 0);
-    if (length > w) return asterisks(field, w);
+    if (filled_with_asterisks(field, w, length)) return;
     const std::size_t blank = w - length;
     for (std::size_t i = 0; i < blank; ++i) field[i] = ' ';
     if (negative) field[blank] = '-';
@@ -122,10 +125,10 @@ void edit_f(char* field, std::size_t w, float value, int digits) {
 }
 
 void edit_i(char* field, std::size_t w, std::int32_t value) {
-    // The fitting rule of fit(), with the digits written in place from the right.
+    // As fit() does, with the digits written in place from the right.
     const bool negative = value < 0;
     const std::uint32_t m = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    if (decimal_digits(m) + (negative ? 1 : 0) > w) return asterisks(field, w);
+    if (filled_with_asterisks(field, w, decimal_digits(m) + (negative ? 1 : 0))) return;
     blanks(field, w);
     char* first = digits_before(field + w, m);
     if (negative) first[-1] = '-';
@@ -139,31 +142,6 @@ void edit_a(char* field, std::size_t w, std::string_view item) {
     const std::size_t blanks = w - item.size();
     for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
     for (std::size_t i = 0; i < item.size(); ++i) field[blanks + i] = item[i];
-}
-
-namespace {
-
-char* field_at_end(std::string& out, std::size_t w) {
-    const std::size_t at = out.size();
-    out.resize(at + w);
-    return out.data() + at;
-}
-
-}  // namespace
-
-void append_f(std::string& out, float value, int width, int digits) {
-    const auto w = static_cast<std::size_t>(width);
-    edit_f(field_at_end(out, w), w, value, digits);
-}
-
-void append_i(std::string& out, std::int32_t value, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    edit_i(field_at_end(out, w), w, value);
-}
-
-void append_a(std::string& out, std::string_view item, int width) {
-    const std::size_t w = width == 0 ? item.size() : static_cast<std::size_t>(width);
-    edit_a(field_at_end(out, w), w, item);
 }
 
 }  // namespace recordio

@@ -1,10 +1,8 @@
 // One data edit on one value: the exact text that list-directed and formatted output write.
 #pragma once
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "format.h"
@@ -27,11 +25,6 @@ inline constexpr std::size_t list_real_capacity = 24;
 // as "%.9G" prints it with a decimal point added where it has none ("3.", "1.E+10", "0.").
 // Returns the length written to out.
 std::size_t list_real_text(float value, char* out);
-
-// The digits of an integer item (without blank or sign); returns their count.
-inline std::size_t integer_digits(std::int64_t magnitude, char* out) {
-    return static_cast<std::size_t>(std::to_chars(out, out + 24, magnitude).ptr - out);
-}
 
 // How many decimal digits a magnitude has.
 inline std::size_t decimal_digits(std::uint32_t m) {
@@ -58,11 +51,6 @@ void edit_f(char* field, std::size_t w, float value, int digits);
 void edit_i(char* field, std::size_t w, std::int32_t value);
 // Aw: the first w characters of a longer item, blanks on the left of a shorter one.
 void edit_a(char* field, std::size_t w, std::string_view item);
-
-// The same edits appended to a string (width 0 for A: the whole item).
-void append_f(std::string& out, float value, int width, int digits);
-void append_i(std::string& out, std::int32_t value, int width);
-void append_a(std::string& out, std::string_view item, int width);
 
 inline void write_edit(RecordOutput& out, const EditDescriptor& edit, const OutItem& item) {
     const auto w = static_cast<std::size_t>(edit.width);

@@ -13,10 +13,7 @@ FormattedReader::FormattedReader(Unit& unit, const Format& format) : unit_(unit)
 }
 
 void FormattedReader::begin_record() {
-    if (unit_.in_pos() == unit_.in_end() && !unit_.in_more()) {
-        if (unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
-        fail_end_of_file(op::fmt);
-    }
+    if (unit_.in_pos() == unit_.in_end() && !detail::read_more(unit_)) fail_end_of_file(op::fmt);
     pos_ = 0;
 }
 

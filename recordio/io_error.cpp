@@ -5,29 +5,26 @@
 
 #include "ending.h"
 #include "platform.h"
-#include "runtime.h"
-#include "statement.h"
 
 namespace recordio {
 
-void fail(std::string_view op, std::string_view message) { throw IoFailure{op, message, false}; }
+void fail(std::string_view op, std::string_view message) { throw IoFailure{op, message}; }
 
 void fail_end_of_file(std::string_view op) { throw IoFailure{op, message::end_of_file, true}; }
 
 void fail_system(std::string_view op, int error) { fail(op, platform::error_text(error)); }
 
-void fatal_error(std::string_view op, std::string_view message, int unit, std::string_view name, bool unnamed) {
-    const StatementState& state = statement_state();
+void fatal_error(std::string_view op, std::string_view message, const ReportState& state) {
     std::string report;
     report.append(op).append(": ").append(message).append("\n");
-    report.append("apparent state: unit ").append(std::to_string(unit)).append(" ");
-    if (unnamed) {
+    report.append("apparent state: unit ").append(std::to_string(state.unit)).append(" ");
+    if (state.unnamed) {
         report.append("(unnamed)\n");
     } else {
-        report.append("named ").append(name).append("\n");
+        report.append("named ").append(state.name).append("\n");
     }
-    if (state.format != nullptr) {
-        report.append("last format: ").append(state.format->text()).append("\n");
+    if (!state.format.empty()) {
+        report.append("last format: ").append(state.format).append("\n");
     } else if (state.list_directed) {
         report.append("last format: list io\n");
     }

@@ -29,14 +29,19 @@ inline constexpr std::string_view illegal_unit = "illegal unit number";
 inline constexpr std::string_view out_of_memory = "out of free space";
 inline constexpr std::string_view item_mismatch = "item does not match its edit descriptor";
 inline constexpr std::string_view no_data_edit = "no data edit descriptor for the items left";
+inline constexpr std::string_view recursive = "recursive I/O on unit ";  // and the unit's number
 }  // namespace message
 
-// A READ or WRITE that cannot complete throws this; the statement decides what it does
+// A statement that cannot complete throws this; the statement decides what it does
 // (statement.h): an end-of-file branch, a status, or the fatal report.
 struct IoFailure {
     std::string_view op;
     std::string_view message;
     bool end_of_file = false;
+    // The report names this file, not the unit's: the file an OPEN could not open, the file a
+    // CLOSE could not close (the unit holds neither any longer).
+    bool names_file = false;
+    std::string_view file{};
 };
 
 [[noreturn]] void fail(std::string_view op, std::string_view message);
@@ -44,14 +49,22 @@ struct IoFailure {
 // With the system's text for errno as the message.
 [[noreturn]] void fail_system(std::string_view op, int error);
 
+// What the report's last three lines describe, handed down by the statement that failed.
+struct ReportState {
+    int unit = -1;
+    bool unnamed = true;         // "(unnamed)": a console unit, a unit not connected
+    std::string_view name{};     // otherwise the file's name
+    std::string_view format{};   // the format of the formatted statement in progress, if any
+    bool list_directed = false;  // else: the latest READ or WRITE was list-directed
+    bool reading = false;        // the latest READ or WRITE was a READ
+};
+
 // Writes the report on standard error:
 //   <op>: <message>
-//   apparent state: unit N named NAME   ("(unnamed)" for a unit without a file name of its own:
-//                                        the console units, a unit not connected)
+//   apparent state: unit N named NAME | unit N (unnamed)
 //   last format: FORMAT | list io       (no line after a completed formatted statement)
 //   lately reading|writing sequential formatted external IO
 // then ends the run abnormally, every file written out and closed.
-[[noreturn]] void fatal_error(std::string_view op, std::string_view message, int unit, std::string_view name,
-                              bool unnamed = false);
+[[noreturn]] void fatal_error(std::string_view op, std::string_view message, const ReportState& state);
 
 }  // namespace recordio

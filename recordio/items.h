@@ -12,6 +12,10 @@
 
 namespace recordio {
 
+// The list-directed "format" (*) of a READ or WRITE.
+struct ListDirected {};
+inline constexpr ListDirected list_io{};
+
 // The value of one output item, as the edits see it.
 struct OutItem {
     enum class Kind { real, integer, chars };

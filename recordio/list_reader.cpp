@@ -12,14 +12,13 @@ namespace {
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-ListReader::ListReader(Unit& unit) : unit_(unit), p_(unit.in_pos()), end_(unit.in_end()) {}
+ListReader::ListReader(Unit& unit, ListDirected) : unit_(unit), p_(unit.in_pos()), end_(unit.in_end()) {}
 
 bool ListReader::more() {
     unit_.in_consume(p_);
-    const bool got = unit_.in_more();
+    const bool got = detail::read_more(unit_);
     p_ = unit_.in_pos();
     end_ = unit_.in_end();
-    if (!got && unit_.read_error() != 0) fail_system(op::read, unit_.read_error());
     return got;
 }
 

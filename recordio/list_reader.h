@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "items.h"
 #include "number_scanner.h"
 #include "unit.h"
 
@@ -18,7 +19,7 @@ struct Outcome;  // statement.h: where a READ found its values
 // held, so a line of any length reads in memory of a fixed size.
 class ListReader {
 public:
-    explicit ListReader(Unit& unit);
+    explicit ListReader(Unit& unit, ListDirected = list_io);
 
     // A null value (a comma with no value, r*, or anything after a slash) leaves the item
     // unchanged. The end of the file before the item fails the statement.

@@ -12,7 +12,7 @@ namespace recordio {
 // Defined here, inline: a row of a grid file is thousands of items, one call each.
 class ListWriter {
 public:
-    explicit ListWriter(Unit& unit) : out_(unit) {}
+    explicit ListWriter(Unit& unit, ListDirected = list_io) : out_(unit) {}
 
     // A character item: all its characters, one blank in front only when it begins a line.
     // An integer item: a blank, a minus sign if negative, the digits. A real item: a blank, a

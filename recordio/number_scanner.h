@@ -2,13 +2,27 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
-#include "edit_input.h"
-
 namespace recordio {
+
+// Rounds a double to the nearest single-precision value; beyond the largest float, infinity.
+inline float to_single(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    // From half a unit in the last place above the largest float, rounding gives infinity.
+    constexpr double overflow = largest + 0x1p103;
+    if (std::fabs(value) > largest) {
+        if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+        const float big = std::fabs(value) >= overflow ? std::numeric_limits<float>::infinity()
+                                                       : std::numeric_limits<float>::max();
+        return value < 0 ? -big : big;
+    }
+    return static_cast<float>(value);
+}
 
 // A number is a sign, digits with at most one point and at least one digit, then optionally an
 // exponent: E, e, D or d, an optional sign, digits. In list-directed input "r*c" stands for r
@@ -60,6 +74,10 @@ private:
         start, sign, integer_digits, fraction, exponent_letter, exponent_sign, exponent_digits, bad
     };
     static constexpr int max_kept = 800;
+    // An exponent's digits stop counting here: far beyond the count of digits any text can have
+    // (the scale moves by one per digit), so the sum of scale and exponent still tells overflow,
+    // underflow or the value itself exactly as the whole exponent would.
+    static constexpr std::int64_t exponent_limit = std::int64_t{1} << 60;
 
     void digit(int d, bool fraction);
     bool repeat_mark();
@@ -79,7 +97,7 @@ private:
     int kept_ = 0;                  // significant digits kept in digits_
     std::uint64_t mantissa_ = 0;    // the first 19 kept digits as an integer
     std::int64_t scale_ = 0;        // value = (kept digits as an integer) * 10^(scale + exponent)
-    long exponent_ = 0;             // clamped
+    std::int64_t exponent_ = 0;     // saturated at exponent_limit
     long repeat_count_ = 0;
     char digits_[max_kept];  // only the first kept_ are set
 };
@@ -239,7 +257,7 @@ inline const char* NumberScanner::feed(const char* p, const char* end) {
             case Phase::exponent_sign:
             case Phase::exponent_digits:
                 if (d < 10) {
-                    if (exponent_ < 100000) exponent_ = exponent_ * 10 + static_cast<long>(d);
+                    exponent_ = exponent_ < exponent_limit / 10 ? exponent_ * 10 + d : exponent_limit;
                     phase_ = Phase::exponent_digits;
                 } else if ((c == '+' || c == '-') && phase_ == Phase::exponent_letter) {
                     exponent_negative_ = c == '-';

@@ -38,10 +38,7 @@ int run_program(void (*main_routine)()) {
         main_routine();
     } catch (const std::bad_alloc&) {
         // The program's own storage (a grid of 10000 by 10000 counts, say) could not be had.
-        const int unit = statement_state().unit;
-        const Unit* latest = unit >= 0 && unit < UnitTable::count ? &units()[unit] : nullptr;
-        fatal_error(op::allocate, message::out_of_memory, unit, latest != nullptr ? latest->name() : "",
-                    latest == nullptr || !latest->named());
+        detail::report(op::allocate, message::out_of_memory, statement_state().unit);
     }
     close_all_units();
     return 0;

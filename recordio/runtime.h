@@ -5,7 +5,6 @@
 #include <atomic>
 #include <string>
 
-#include "format.h"
 #include "unit.h"
 
 namespace recordio {
@@ -17,6 +16,8 @@ public:
     UnitTable();
     // The unit of a number 0 .. 99 (the statements check the number first).
     Unit& operator[](int number) { return *units_[static_cast<std::size_t>(number)]; }
+    // The unit of a number, or null when no unit has that number: the one check of a number.
+    Unit* find(int number) { return number >= 0 && number < count ? units_[static_cast<std::size_t>(number)] : nullptr; }
 
     // For the endings of a run: every file unit written out and closed, system calls only.
     void emergency_close_all() noexcept;

@@ -1,4 +1,4 @@
-// OPEN and CLOSE of numbered units, with the failures that the fatal report names.
+// OPEN and CLOSE of numbered units and the write-out of every unit, each run as a statement.
 #include "statements.h"
 
 #include <cerrno>
@@ -11,70 +11,67 @@ namespace recordio {
 
 namespace {
 
+
+using detail::Outcome;
+
 std::string_view without_trailing_blanks(std::string_view name) {
     const auto end = name.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
 }
 
-// Connects the unit, or says why not: the message of the report's first line, or empty.
-std::string_view try_open(Unit& unit, const std::string& path, Status status) {
-    if (path.empty()) return message::null_file_name;
-    int error = 0;
-    const int fd = status == Status::old_file ? platform::open_existing(path.c_str(), error)
-                                              : platform::create_new(path.c_str(), error);
-    if (fd < 0) {
-        if (error == EEXIST && status == Status::new_file) return message::new_file_exists;
-        return platform::error_text(error);
+// Writes out the unit's records and, for a named unit, closes its file; the console units stay
+// connected. A failure names the file, which the unit no longer holds.
+void close_unit(Unit& unit, const std::string& name) {
+    if (!unit.named()) {
+        if (const int error = unit.flush()) fail_system(op::write, error);
+        return;
     }
-    unit.connect(fd, path);
-    return {};
+    if (const int error = unit.flush()) throw IoFailure{op::write, platform::error_text(error), false, true, name};
+    if (const int error = unit.close()) throw IoFailure{op::close, platform::error_text(error), false, true, name};
 }
 
-Unit& unit_to_open(int number) {
-    if (number < 0 || number >= UnitTable::count) fatal_error(op::open, message::illegal_unit, number, {}, true);
-    // OPEN of a connected unit closes its file first, also under the same name: a file of
-    // STATUS "NEW" must still not exist, so it is never written into twice.
-    if (units()[number].connected()) close(number);
-    return units()[number];
+Outcome open_unit(int number, std::string_view name, Status status, OnFailure on_failure) {
+    const std::string path(without_trailing_blanks(name));
+    std::string previous;
+    return detail::run_statement(number, Statement::open, nullptr, on_failure, [&](Unit& unit, Outcome&) {
+        // OPEN of a connected unit closes its file first, also under the same name: a file of
+        // STATUS "NEW" must still not exist, so it is never written into twice.
+        if (unit.connected()) {
+            previous = unit.name();
+            close_unit(unit, previous);
+        }
+        // The report names the file being opened, even when its name is blank.
+        if (path.empty()) throw IoFailure{op::open, message::null_file_name, false, true, path};
+        int error = 0;
+        const int fd = status == Status::old_file ? platform::open_existing(path.c_str(), error)
+                                                  : platform::create_new(path.c_str(), error);
+        if (fd < 0) {
+            const std::string_view why = error == EEXIST && status == Status::new_file ? message::new_file_exists
+                                                                                       : platform::error_text(error);
+            throw IoFailure{op::open, why, false, true, path};
+        }
+        unit.connect(fd, path);
+    });
 }
 
 }  // namespace
 
-void open(int number, std::string_view name, Status status) {
-    Unit& unit = unit_to_open(number);
-    const std::string path(without_trailing_blanks(name));
-    const std::string_view failure = try_open(unit, path, status);
-    // The report names the file being opened, even when its name is blank.
-    if (!failure.empty()) fatal_error(op::open, failure, number, path);
-}
+void open(int number, std::string_view name, Status status) { open_unit(number, name, status, OnFailure::end_run); }
 
 IoStatus open_status(int number, std::string_view name, Status status) {
-    Unit& unit = unit_to_open(number);
-    const std::string path(without_trailing_blanks(name));
-    IoStatus result;
-    if (const std::string_view failure = try_open(unit, path, status); !failure.empty()) {
-        result.kind = IoStatus::Kind::error;
-        result.message.append(op::open).append(": ").append(failure);
-    }
-    return result;
+    return open_unit(number, name, status, OnFailure::status).status();
 }
 
 void close(int number) {
-    if (number < 0 || number >= UnitTable::count) return;
-    Unit& unit = units()[number];
-    if (!unit.connected()) return;
-    const std::string name = unit.name();
-    if (!unit.named()) {
-        // The console units stay connected; their records are written out.
-        if (const int error = unit.flush()) fatal_error(op::write, platform::error_text(error), number, name, true);
-        return;
-    }
-    if (const int error = unit.flush()) fatal_error(op::write, platform::error_text(error), number, name);
-    if (const int error = unit.close()) fatal_error(op::close, platform::error_text(error), number, name);
+    const Unit* connected = units().find(number);
+    if (connected == nullptr || !connected->connected()) return;
+    const std::string name = connected->name();
+    detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run,
+                          [&](Unit& unit, Outcome&) { close_unit(unit, name); });
 }
 
 void connect(int number, int fd, std::string_view name) {
-    if (number >= 0 && number < UnitTable::count) units()[number].connect(fd, std::string(name));
+    if (Unit* unit = units().find(number)) unit->connect(fd, std::string(name));
 }
 
 void close_all_units() {
@@ -83,8 +80,9 @@ void close_all_units() {
 
 void flush_all_units() {
     for (int n = 0; n < UnitTable::count; ++n) {
-        Unit& unit = units()[n];
-        if (const int error = unit.flush()) fatal_error(op::write, platform::error_text(error), n, unit.name(), !unit.named());
+        detail::run_statement(n, Statement::write_out, nullptr, OnFailure::end_run, [](Unit& unit, Outcome&) {
+            if (const int error = unit.flush()) fail_system(op::write, error);
+        });
     }
 }
 

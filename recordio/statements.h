@@ -1,7 +1,9 @@
 // The READ, WRITE, OPEN and CLOSE statements: one call per statement, with its items.
 #pragma once
 
+#include <concepts>
 #include <string_view>
+#include <type_traits>
 
 #include "format.h"
 #include "formatted_reader.h"
@@ -13,10 +15,6 @@
 #include "statement.h"
 
 namespace recordio {
-
-// The list-directed "format" (*).
-struct ListDirected {};
-inline constexpr ListDirected list_io{};
 
 enum class Status { old_file, new_file };
 
@@ -35,21 +33,22 @@ void close_all_units();
 // says is done is then in the files.
 void flush_all_units();
 
+// A READ or WRITE is list-directed (list_io) or under a Format.
+template <class F>
+concept FormatOrList = std::same_as<F, ListDirected> || std::same_as<F, Format>;
+
 namespace detail {
 
-template <class... Items>
-Outcome list_read(int unit, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, nullptr, on_failure, [&](Unit& u, Outcome& status) {
-        ListReader r(u);
-        (get_item(r, items), ...);
-        r.end(status);
-    });
+template <class F>
+const Format* format_of(const F& format) {
+    if constexpr (std::same_as<F, Format>) return &format;
+    return nullptr;
 }
 
-template <class... Items>
-Outcome formatted_read(int unit, const Format& format, OnFailure on_failure, Items&... items) {
-    return run_statement(unit, Direction::reading, &format, on_failure, [&](Unit& u, Outcome& status) {
-        FormattedReader r(u, format);
+template <class F, class... Items>
+Outcome read(int unit, const F& format, OnFailure on_failure, Items&... items) {
+    return run_statement(unit, Statement::read, format_of(format), on_failure, [&](Unit& u, Outcome& status) {
+        std::conditional_t<std::same_as<F, Format>, FormattedReader, ListReader> r(u, format);
         (get_item(r, items), ...);
         r.end(status);
     });
@@ -57,53 +56,34 @@ Outcome formatted_read(int unit, const Format& format, OnFailure on_failure, Ite
 
 }  // namespace detail
 
-template <class... Items>
-void write(int unit, ListDirected, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, nullptr, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
-        ListWriter w(u);
-        (detail::put_item(w, items), ...);
-        w.end();
-    });
-}
-
-template <class... Items>
-void write(int unit, const Format& format, const Items&... items) {
-    detail::run_statement(unit, Direction::writing, &format, OnFailure::end_run, [&](Unit& u, detail::Outcome&) {
-        FormattedWriter w(u, format);
-        (detail::put_item(w, items), ...);
-        w.end();
-    });
+// A WRITE; every failure is a fatal error.
+template <FormatOrList F, class... Items>
+void write(int unit, const F& format, const Items&... items) {
+    detail::run_statement(unit, Statement::write, detail::format_of(format), OnFailure::end_run,
+                          [&](Unit& u, detail::Outcome&) {
+                              std::conditional_t<std::same_as<F, Format>, FormattedWriter, ListWriter> w(u, format);
+                              (detail::put_item(w, items), ...);
+                              w.end();
+                          });
 }
 
 // A READ without an end-of-file branch: meeting the end of the file is a fatal error.
-template <class... Items>
-void read(int unit, ListDirected, Items&&... items) {
-    detail::list_read(unit, OnFailure::end_run, items...);
-}
-template <class... Items>
-void read(int unit, const Format& format, Items&&... items) {
-    detail::formatted_read(unit, format, OnFailure::end_run, items...);
+template <FormatOrList F, class... Items>
+void read(int unit, const F& format, Items&&... items) {
+    detail::read(unit, format, OnFailure::end_run, items...);
 }
 
 // A READ with an end-of-file branch: false when the file ends before the READ is complete.
-template <class... Items>
-[[nodiscard]] bool read_or_end(int unit, ListDirected, Items&&... items) {
-    return detail::list_read(unit, OnFailure::end_branch, items...).ok();
-}
-template <class... Items>
-[[nodiscard]] bool read_or_end(int unit, const Format& format, Items&&... items) {
-    return detail::formatted_read(unit, format, OnFailure::end_branch, items...).ok();
+template <FormatOrList F, class... Items>
+[[nodiscard]] bool read_or_end(int unit, const F& format, Items&&... items) {
+    return detail::read(unit, format, OnFailure::end_branch, items...).ok();
 }
 
 // A READ that returns every failure as its status (IOSTAT=, IOMSG=). After a failure the next
 // READ of the unit begins on the line after the one where it failed.
-template <class... Items>
-IoStatus read_status(int unit, ListDirected, Items&&... items) {
-    return detail::list_read(unit, OnFailure::status, items...).status();
-}
-template <class... Items>
-IoStatus read_status(int unit, const Format& format, Items&&... items) {
-    return detail::formatted_read(unit, format, OnFailure::status, items...).status();
+template <FormatOrList F, class... Items>
+IoStatus read_status(int unit, const F& format, Items&&... items) {
+    return detail::read(unit, format, OnFailure::status, items...).status();
 }
 
 }  // namespace recordio

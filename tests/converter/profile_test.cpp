@@ -49,29 +49,25 @@ TEST(Profile, BannerLinesAreFramed) {
     EXPECT_TRUE(profile.title.size() == 50u || profile.title.size() == 51u) << profile.title;
 }
 
-// The delivered programs: a build made for the tests only has none of these.
+// A delivered program's grid, as its add_converter_build line states it: a build made for the
+// tests only has none.
 struct Delivered {
-    std::string_view program;
     std::int32_t nrow, ncol;
     float xwidth, ywidth;
     std::size_t title_length;
 };
-constexpr Delivered delivered[] = {
-    {"cubestacker4", 27, 14, 2.0f, 1.0f, 51},
-    {"cubestacker3", 16, 14, 100.0f, 50.0f, 50},
-};
 
 TEST(Profile, DeliveredProgramHasItsGrid) {
-    const Delivered* build = nullptr;
-    for (const Delivered& d : delivered) {
-        if (d.program == CONVERTER_BUILD) build = &d;
-    }
-    if (build == nullptr) GTEST_SKIP() << CONVERTER_BUILD << " is not a delivered program";
-    EXPECT_EQ(profile.nrow, build->nrow);
-    EXPECT_EQ(profile.ncol, build->ncol);
-    EXPECT_EQ(profile.x.front(), build->xwidth / 2.0f);
-    EXPECT_EQ(profile.y.front(), build->ywidth / 2.0f);
-    EXPECT_EQ(profile.title.size(), build->title_length);
+#ifndef DELIVERED_GRID
+    GTEST_SKIP() << CONVERTER_BUILD << " is not a delivered program";
+#else
+    constexpr Delivered build{DELIVERED_GRID};
+    EXPECT_EQ(profile.nrow, build.nrow);
+    EXPECT_EQ(profile.ncol, build.ncol);
+    EXPECT_EQ(profile.x.front(), build.xwidth / 2.0f);
+    EXPECT_EQ(profile.y.front(), build.ywidth / 2.0f);
+    EXPECT_EQ(profile.title.size(), build.title_length);
+#endif
 }
 
 }  // namespace

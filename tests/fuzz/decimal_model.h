@@ -1,7 +1,7 @@
-// A second, simple reading of the number forms of the record conventions, for the fuzz targets.
+// A second, simple reading of the number forms of list-directed input, for the fuzz targets.
 //
-// Written apart from the runtime on purpose: the text is checked against the forms the
-// conventions allow, and a real is converted by strtod (the process stays in the "C" locale) to
+// Written apart from the runtime on purpose: the text is checked against the forms a number may
+// take, and a real is converted by strtod (the process stays in the "C" locale) to
 // the nearest double, then by the processor to the nearest float.
 #pragma once
 

@@ -34,7 +34,7 @@ std::optional<float> f_field(std::string_view field, int digits, bool& undecided
     }
     if (i < packed.size()) {
         const char c = packed[i];
-        // An exponent, with or without its letter, is a form the conventions leave open.
+        // An exponent, with or without its letter, is a form no rule settles.
         if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || ((c == '+' || c == '-') && i > 0)) {
             undecided = true;
             return std::nullopt;

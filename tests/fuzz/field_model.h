@@ -1,6 +1,6 @@
 // A second, simple reading of formatted input fields (Aw, Fw.d, nX), for the fuzz target.
 //
-// From the record conventions: Aw reads w columns, columns beyond the end of the line reading as
+// The rules: Aw reads w columns, columns beyond the end of the line reading as
 // blanks; Fw.d reads w columns (fewer if the line ends or a comma comes first, the comma then
 // ending the field), ignores blanks, takes the last d digits as the fraction when there is no
 // point, and reads an empty field as zero; nX skips n columns; the rest of the line is discarded
@@ -26,7 +26,7 @@ struct FieldValue {
 };
 
 struct FormattedModelRead {
-    // undecided: a field form the conventions do not settle (an exponent, a lone sign or point).
+    // undecided: a field form no rule settles (an exponent, a lone sign or point).
     // error: the message is "fmt: read unexpected character".
     enum class Kind { ok, end_of_file, error, undecided };
     Kind kind = Kind::ok;

@@ -21,7 +21,20 @@ std::string file_bytes(std::uint8_t selector, std::string_view content) {
         bytes.assign(input_block - before_end - 1, ' ');
         bytes += '\n';
     }
-    bytes.append(content);
+    constexpr std::size_t most_copies = std::size_t{2} << 20;
+    std::size_t copies = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == '\x01' && i > 0 && i + 1 < content.size()) {
+            const std::size_t n = (static_cast<std::uint8_t>(content[i + 1]) + std::size_t{1}) * 64;
+            if (copies + n <= most_copies) {
+                bytes.append(n, content[i - 1]);
+                copies += n;
+                ++i;
+                continue;
+            }
+        }
+        bytes += content[i];
+    }
     return bytes;
 }
 

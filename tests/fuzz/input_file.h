@@ -10,6 +10,9 @@ namespace fuzzmodel {
 // The file of an input: its content, or, when the selector's high bit is set, the content after
 // one blank line so long that the content begins 1 to 128 bytes before the end of the unit's
 // first block of input (64 KiB): its values, line ends and CR LF pairs then straddle a block.
+// In the content, the byte 0x01 and a count n stand for (n + 1) * 64 copies of the byte before
+// them (up to 2 MiB in all), so that short inputs make values of a million digits, long
+// exponents and lines that span many blocks.
 std::string file_bytes(std::uint8_t selector, std::string_view content);
 
 class InputFile {

@@ -1,6 +1,6 @@
 // A second, simple reading of list-directed input, for the fuzz target that checks the runtime.
 //
-// From the record conventions: values separated by blanks, tabs, line ends or one comma; a
+// The rules: values separated by blanks, tabs, line ends or one comma; a
 // comma without a value leaves its item unchanged; a slash ends the READ, leaving the rest
 // unchanged; r*c stands for r copies of c and r* for r null values; a READ runs over as many
 // lines as it needs and then discards the rest of the line that held its last value. Lines end
@@ -24,11 +24,11 @@ struct ItemValue {
 };
 
 struct ModelRead {
-    // undecided: the conventions leave the outcome open (a repeat count beyond a billion, an
+    // undecided: no rule settles the outcome (a repeat count beyond a billion, an
     // integer beyond 32 bits), so nothing after it is compared.
     enum class Kind { ok, end_of_file, error, undecided };
     Kind kind = Kind::ok;
-    std::string message;  // an error's message where the conventions give it, else empty
+    std::string message;  // an error's message where a rule gives it, else empty
     std::vector<ItemValue> values;
 };
 

@@ -14,13 +14,15 @@ import math
 import pathlib
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 from fractions import Fraction
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "model"))
+import rules  # noqa: E402  (the one model of the rules)
+from rules import f32  # noqa: E402
 EXAMPLES = ROOT / "examples"
 
 # What the pipeline answers: gridder settings, converter scaling option and output mode.
@@ -50,18 +52,11 @@ class Failures:
             self.messages.append("%s: further mismatches not shown" % where)
 
 
-def f32(value):
-    """The nearest 32-bit real (the programs compute in single precision)."""
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
 def fixed(value, width, decimals):
-    """An Fw.d field: rounded to d decimals, right-justified, no sign on a zero."""
-    text = "%.*f" % (decimals, value)
-    if text.startswith("-") and not re.search("[1-9]", text):
-        text = text[1:]
-    assert len(text) <= width, "the example data give %s for F%d.%d" % (text, width, decimals)
-    return text.rjust(width)
+    """An Fw.d field, which the example data never fill with asterisks."""
+    text = rules.f_edit(value, width, decimals)
+    assert "*" not in text, "the example data give %r for F%d.%d" % (value, width, decimals)
+    return text
 
 
 def recount(path, sp):
@@ -117,13 +112,9 @@ def point_records(sp, counts, age, zmax):
     for n in range(nx * ny):
         i, j = n % ny, n // ny          # Y class, X class
         xc, yc = (j + 0.5) * dx, (i + 0.5) * dy
-        freq = f32(f32(100.0 * counts[i][j]) / nspec)
-        if sp["option"] == 1:
-            fields = (fixed(f32(xc / xlast), 6, 4), fixed(f32(yc / ylast), 6, 4),
-                      fixed(-f32(age / zmax), 7, 3), fixed(freq, 6, 2))
-        else:
-            fields = (fixed(xc, 6, 1), fixed(yc, 6, 1), fixed(-age, 7, 3), fixed(freq, 6, 2))
-        records.append(",".join(fields))
+        record = rules.point_record(sp["option"], xc, yc, xlast, ylast, age, zmax, rules.percent(counts[i][j], nspec))
+        assert "*" not in record, "the example data give %r" % record
+        records.append(record)
     return records
 
 

@@ -25,6 +25,8 @@ import tempfile
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "model"))
+from rules import f32, z_value  # noqa: E402  (the one model of the rules)
 PLOT_POINTS = ROOT / "scripts" / "plot-points"
 BUILD = None          # set from the command line
 
@@ -46,9 +48,6 @@ def records_of(path):
             for line in path.read_text().splitlines()]
 
 
-def f32(value):
-    """The nearest 32-bit real: the converter divides in single precision."""
-    return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
 def ages_of(age_list):
@@ -149,7 +148,7 @@ class ExampleStacks(unittest.TestCase):
         ages = {line[7:23]: float(line[0:6]) for line in
                 (folder / "lepto_ages.txt").read_text().splitlines()}
         zmax = f32(max(ages.values()))
-        expected_z = [float("%.3f" % -f32(f32(ages[f.name[:16]]) / zmax)) for f in files]
+        expected_z = [float("%.3f" % z_value(1, f32(ages[f.name[:16]]), zmax)) for f in files]
         stack = self.check_stack(files, expected_z,
                                  ("X: class centre / largest X centre", "Y: class centre / largest Y centre",
                                   "Z = -age / maximum age", "F: % of the sample's specimens"))

@@ -10,25 +10,63 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform_text.h"
+#include "recordio/statements.h"
+#include "test_support.h"
 
 namespace {
 
-using recordio::append_a;
-using recordio::append_f;
-using recordio::append_i;
+using recordio::Format;
+
+class FEdit : public rtest::RuntimeTest {};
+class IEdit : public rtest::RuntimeTest {};
+class AEdit : public rtest::RuntimeTest {};
 
 std::string list_real(float v) {
     char buf[recordio::list_real_capacity];
     return {buf, recordio::list_real_text(v, buf)};
 }
 
-std::string f_edit(float v, int width, int digits) {
-    std::string out;
-    append_f(out, v, width, digits);
+// The fields that an edit writes for the items, each in a record of its own between two marks
+// that must stay as they are: the edit writes exactly its columns of the record.
+template <class T>
+std::vector<std::string> fields(const std::string& edit, const std::vector<T>& items) {
+    std::string text = "('<',";
+    text.append(edit).append(",'>')");
+    const Format format(text);
+    const std::string records = rtest::written_to_file(16, [&] {
+        for (const T& item : items) recordio::write(16, format, item);
+    });
+    std::vector<std::string> out;
+    for (std::size_t begin = 0; begin < records.size();) {
+        const std::size_t end = records.find('\n', begin);
+        const std::string record = records.substr(begin, end - begin);
+        begin = end + 1;
+        if (record.size() < 2 || record.front() != '<' || record.back() != '>') {
+            ADD_FAILURE() << edit << ": the marks around the field are gone in \"" << record << "\"";
+            out.push_back(record);
+        } else {
+            out.push_back(record.substr(1, record.size() - 2));
+        }
+    }
+    EXPECT_EQ(out.size(), items.size()) << edit;
+    out.resize(items.size());
     return out;
 }
+
+// An edit's text, as "F6.2" or "I4" (a width of 0 only for A: the item's length).
+std::string edit_name(char letter, int width, int digits = -1) {
+    std::string text(1, letter);
+    if (width > 0) text.append(std::to_string(width));
+    if (digits >= 0) text.append(".").append(std::to_string(digits));
+    return text;
+}
+
+std::string f_edit_name(int width, int digits) { return edit_name('F', width, digits); }
+
+std::string f_edit(float v, int width, int digits) { return fields(f_edit_name(width, digits), std::vector{v})[0]; }
 
 std::string printed(const char* format, int precision, double v) {
     char buf[512];
@@ -95,7 +133,7 @@ TEST(ListRealText, AgreesWithPrintfOverRandomFloats) {
     }
 }
 
-TEST(FEdit, FieldsWiderThanAnyFloatsDigits) {
+TEST_F(FEdit, FieldsWiderThanAnyFloatsDigits) {
     // Every column is the digit or blank that "%#w.df" writes: no field is too wide to build.
     for (const float v : {1e38f, -3.0f, 0.1f, 7.0e-39f}) {
         for (const int digits : {0, 60, 120, 190}) {
@@ -106,7 +144,7 @@ TEST(FEdit, FieldsWiderThanAnyFloatsDigits) {
     }
 }
 
-TEST(FEdit, RulesOfWidthSignAndLeadingZero) {
+TEST_F(FEdit, RulesOfWidthSignAndLeadingZero) {
     const struct {
         float value;
         int width, digits;
@@ -165,51 +203,65 @@ std::string expected_wide_f(float v, int width, int digits) {
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-TEST(FEdit, AgreesWithPrintfOnRandomFloats) {
+TEST_F(FEdit, AgreesWithPrintfOnRandomFloats) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::uint32_t> mantissa(0, (1u << 23) - 1);
     std::uniform_int_distribution<int> exponent(-30, 60);
     std::uniform_int_distribution<int> digits(0, 9);
+    std::vector<float> values[10];
     for (int n = 0; n < 200000; ++n) {
         const std::uint32_t sign = (n & 1) ? 0x80000000u : 0u;
         const auto biased = static_cast<std::uint32_t>(127 + exponent(rng));
-        const float v = std::bit_cast<float>(sign | (biased << 23) | mantissa(rng));
-        const int d = digits(rng);
-        ASSERT_EQ(f_edit(v, 90, d), expected_wide_f(v, 90, d)) << std::hexfloat << v << " F90." << d;
+        values[digits(rng)].push_back(std::bit_cast<float>(sign | (biased << 23) | mantissa(rng)));
     }
-}
-
-TEST(FEdit, AgreesWithPrintfOnExactTies) {
-    // (2m+1) / 2^(d+1) lies exactly halfway between two values of d decimals.
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> odd(0, 1 << 20);
-    for (int d = 0; d <= 6; ++d) {
-        for (int n = 0; n < 2000; ++n) {
-            const float v = std::ldexp(static_cast<float>(2 * odd(rng) + 1), -(d + 1));
-            for (const float s : {v, -v}) {
-                ASSERT_EQ(f_edit(s, 40, d), expected_wide_f(s, 40, d)) << std::hexfloat << s << " F40." << d;
-            }
+    for (int d = 0; d <= 9; ++d) {
+        const std::vector<std::string> got = fields(f_edit_name(90, d), values[d]);
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const float v = values[d][k];
+            ASSERT_EQ(got[k], expected_wide_f(v, 90, d)) << std::hexfloat << v << " F90." << d;
         }
     }
 }
 
-TEST(FEdit, AgreesWithPrintfOnTrickyValues) {
+TEST_F(FEdit, AgreesWithPrintfOnExactTies) {
+    // (2m+1) / 2^(d+1) lies exactly halfway between two values of d decimals.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> odd(0, 1 << 20);
+    for (int d = 0; d <= 6; ++d) {
+        std::vector<float> ties;
+        for (int n = 0; n < 2000; ++n) {
+            const float v = std::ldexp(static_cast<float>(2 * odd(rng) + 1), -(d + 1));
+            ties.push_back(v);
+            ties.push_back(-v);
+        }
+        const std::vector<std::string> got = fields(f_edit_name(40, d), ties);
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(got[k], expected_wide_f(ties[k], 40, d)) << std::hexfloat << ties[k] << " F40." << d;
+        }
+    }
+}
+
+TEST_F(FEdit, AgreesWithPrintfOnTrickyValues) {
     const float max = std::numeric_limits<float>::max();
     const float tricky[] = {
         0.5f, 1.5f, 2.5f, 0.125f, 0.375f, 0.0625f, 1e-45f, 1.17549435e-38f, 0.1f, 0.7f, 9.995f, 99.995f,
         16777216.0f, 16777217.0f, 3.4e38f, max, std::nextafter(1.0f, 0.0f), std::nextafter(0.5f, 1.0f),
         0.45f, 0.55f, 1.005f, 2.675f, 1e7f, 123456.789f,
     };
+    std::vector<float> values;
     for (const float v : tricky) {
-        for (int d = 0; d <= 9; ++d) {
-            for (const float s : {v, -v}) {
-                ASSERT_EQ(f_edit(s, 60, d), expected_wide_f(s, 60, d)) << std::hexfloat << s << " F60." << d;
-            }
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    for (int d = 0; d <= 9; ++d) {
+        const std::vector<std::string> got = fields(f_edit_name(60, d), values);
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(got[k], expected_wide_f(values[k], 60, d)) << std::hexfloat << values[k] << " F60." << d;
         }
     }
 }
 
-TEST(IEdit, RightJustifiedOrAsterisks) {
+TEST_F(IEdit, RightJustifiedOrAsterisks) {
     const struct {
         std::int32_t value;
         int width;
@@ -222,13 +274,12 @@ TEST(IEdit, RightJustifiedOrAsterisks) {
         {std::numeric_limits<std::int32_t>::max(), 10, "2147483647"},
     };
     for (const auto& c : cases) {
-        std::string out;
-        append_i(out, c.value, c.width);
-        EXPECT_EQ(out, c.text) << "I" << c.width << " of " << c.value;
+        const std::string edit = edit_name('I', c.width);
+        EXPECT_EQ(fields(edit, std::vector{c.value})[0], c.text) << edit << " of " << c.value;
     }
 }
 
-TEST(AEdit, CutOnTheRightPaddedOnTheLeft) {
+TEST_F(AEdit, CutOnTheRightPaddedOnTheLeft) {
     const struct {
         const char* item;
         int width;
@@ -238,9 +289,8 @@ TEST(AEdit, CutOnTheRightPaddedOnTheLeft) {
         {"", 2, "  "},       {" : ", 3, " : "},    {"DY I, DX -", 10, "DY I, DX -"},
     };
     for (const auto& c : cases) {
-        std::string out = "<";
-        append_a(out, c.item, c.width);
-        EXPECT_EQ(out, std::string("<") + c.text) << "A" << c.width << " of '" << c.item << "'";
+        const std::string edit = edit_name('A', c.width);
+        EXPECT_EQ(fields(edit, std::vector<std::string>{c.item})[0], c.text) << edit << " of '" << c.item << "'";
     }
 }
 

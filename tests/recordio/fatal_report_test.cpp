@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <span>
@@ -163,6 +164,44 @@ TEST_F(FatalReportDeathTest, EndOfTheProgramReportsAFullDevice) {
     EXPECT_EXIT(std::exit(recordio::run_program(write_to_a_full_device_and_return)), KilledBySignal(SIGABRT),
                 exactly("write: No space left on device\napparent state: unit 16 named /dev/full\n"
                         "last format: list io\nlately writing sequential formatted external IO\n"));
+}
+
+TEST_F(FatalReportDeathTest, AStatementStartedWithinAnotherIsRefused) {
+    // An item's callback that starts a statement: the one in progress keeps its record, and the
+    // report describes it; its file keeps the whole records written before it.
+    static const Format i4("(I4)");
+    const struct {
+        const char* what;
+        std::function<void()> inner;
+        const char* first_line;
+    } cases[] = {
+        {"a WRITE on another unit", [] { recordio::write(6, list_io, "inner"); }, "write: recursive I/O on unit 6\n"},
+        {"a WRITE on the same unit", [] { recordio::write(16, i4, 99); }, "write: recursive I/O on unit 16\n"},
+        {"a READ", [] { std::int32_t n = 0; recordio::read(5, list_io, n); }, "read: recursive I/O on unit 5\n"},
+        {"an OPEN", [] { recordio::open(17, "other.txt", Status::new_file); }, "open: recursive I/O on unit 17\n"},
+        {"a CLOSE", [] { recordio::close(16); }, "close: recursive I/O on unit 16\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                recordio::open(16, "outer.txt", Status::new_file);
+                recordio::write(16, i4, 7);
+                recordio::write(16, i4, recordio::each(3, [&](int k, auto emit) {
+                                    if (k == 2) c.inner();
+                                    emit(k);
+                                }));
+            },
+            KilledBySignal(SIGABRT),
+            exactly(std::string(c.first_line) +
+                    "apparent state: unit 16 named outer.txt\nlast format: (I4)\n"
+                    "lately writing sequential formatted external IO\n"))
+            << c.what;
+        // The records finished before the callback of the third item, each whole and as written:
+        // the second ends only when the third item takes the format from its start again.
+        EXPECT_EQ(read_file("outer.txt"), "   7\n   0\n") << c.what;
+        EXPECT_FALSE(rtest::file_exists("other.txt")) << c.what;
+        std::remove("outer.txt");
+    }
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ TEST_F(FormattedWrite, ReversionStartsANewLineAtTheLastTopLevelGroup) {
         {"(I2,I2)", false, 3, " 1 2\n 3\n"},
         {"(A2,2(I1,2(I2)))", true, 7, "ab1 2 34 5 6\n7\n"},
         {"(A2,'<',2(I2),'>')", true, 5, "ab< 1 2>\n 3 4>\n 5\n"},
+        // An X at the end of the format is no column of the record it ends, nor of the next.
+        {"(I2,2X)", false, 3, " 1\n 2\n 3\n"},
+        {"(I2,3X,I1,2X)", false, 3, " 1   2\n 3\n"},
     };
     for (const auto& c : cases) {
         const Format f(c.format);

@@ -22,9 +22,9 @@ struct ReferenceCase {
     const char* name;
     std::string input;
     std::vector<std::string> shapes;  // one per READ; "r" letters, turned into "i" for integers
-    // Where libf2c's reading differs from the record conventions, which govern: what they give.
-    const char* reals_by_conventions = nullptr;
-    const char* integers_by_conventions = nullptr;
+    // Where libf2c's reading differs from the runtime's rules, which govern: what the rules give.
+    const char* reals_by_our_rules = nullptr;
+    const char* integers_by_our_rules = nullptr;
 };
 
 std::string numbers_line(int count, int first) {
@@ -37,7 +37,7 @@ std::vector<ReferenceCase> reference_cases() {
     return {
         {"d_exponent", "1d+4 -2D-1\n", {"rr"}},
         // libf2c takes "+1-4" for 1e-4; an exponent is introduced by E, e, D or d.
-        {.name = "unlettered_exponent", .input = "1d+4 +1-4\n", .shapes = {"rr"}, .reals_by_conventions = "error\n"},
+        {.name = "unlettered_exponent", .input = "1d+4 +1-4\n", .shapes = {"rr"}, .reals_by_our_rules = "error\n"},
         {"exponent_letters", "1E2 1e2 1D2 1d2 1.5E+3 2e-2\n", {"rrrrrr"}},
         {"points", "1. .5 -.5e-3 +.25\n", {"rrrr"}},
         {"repeat", "3*2\n", {"rrr"}},
@@ -61,15 +61,15 @@ std::vector<ReferenceCase> reference_cases() {
         {.name = "crlf_blank_lines",
          .input = "\r\n7\r\n\r\n8\r\n",
          .shapes = {"r", "r"},
-         .reals_by_conventions = "40e00000\n41000000\n",
-         .integers_by_conventions = "7\n8\n"},
+         .reals_by_our_rules = "40e00000\n41000000\n",
+         .integers_by_our_rules = "7\n8\n"},
         {"crlf_blank_before_line_end", "1 2 \r\n3\t\r\n", {"rr", "r"}},
         // libf2c takes the CR after "5" for part of the value.
         {.name = "crlf_comma_at_line_start",
          .input = "5\r\n , 7\r\n",
          .shapes = {"rrr"},
-         .reals_by_conventions = "40a00000 c4425000 40e00000\n",
-         .integers_by_conventions = "5 -777 7\n"},
+         .reals_by_our_rules = "40a00000 c4425000 40e00000\n",
+         .integers_by_our_rules = "5 -777 7\n"},
         {"blank_lines", "\n\n 5\n\n6\n", {"r", "r"}},
         {"blank_line_tab_only", "\t\n5\n", {"r"}},
         {"read_over_lines", "1\n2\n3 4\n5\n", {"rrr", "r"}},
@@ -88,17 +88,17 @@ std::vector<ReferenceCase> reference_cases() {
         {"point_alone", ".\n", {"r"}},
         // libf2c stops at the second point and takes 1.5; a number has one point at most, and
         // a value that is not a number stops the run rather than being read in part.
-        {.name = "two_points", .input = "1.5.\n", .shapes = {"r"}, .reals_by_conventions = "error\n",
-         .integers_by_conventions = "error\n"},
+        {.name = "two_points", .input = "1.5.\n", .shapes = {"r"}, .reals_by_our_rules = "error\n",
+         .integers_by_our_rules = "error\n"},
         {"zero_repeat", "0*5\n", {"r"}},
         // libf2c reads "-0" as +0.0; the nearest double to it is -0.0. No output shows the sign.
         {.name = "signs_and_zeros",
          .input = "+5 -5 007 -0\n",
          .shapes = {"rrrr"},
-         .reals_by_conventions = "40a00000 c0a00000 40e00000 80000000\n"},
+         .reals_by_our_rules = "40a00000 c0a00000 40e00000 80000000\n"},
         {"integer_limits", "2147483647 -2147483648\n", {"rr"}},
         // libf2c wraps 2147483648 round to -2147483648; an integer that does not fit is refused.
-        {.name = "integer_overflow", .input = "2147483648\n", .shapes = {"r"}, .integers_by_conventions = "error\n"},
+        {.name = "integer_overflow", .input = "2147483648\n", .shapes = {"r"}, .integers_by_our_rules = "error\n"},
         {"float_overflow_underflow", "1e39 1e-50 3.4028236e38\n", {"rrr"}},
         {"tenths", "0.1 0.7 0.3 1e-3\n", {"rrrr"}},
         {"double_rounding", "1.000000298023223876953125000000001\n", {"r"}},
@@ -199,10 +199,10 @@ TEST_P(LibF2cReference, SameValuesAndOutcomes) {
         const std::string reference = libf2c_reads(shapes);
         const std::string our = ours(shapes);
         // A failed READ prints nothing but "error" on either side, so failures compare as such.
-        const char* by_conventions = letter == 'r' ? c.reals_by_conventions : c.integers_by_conventions;
-        EXPECT_EQ(our, by_conventions != nullptr ? by_conventions : reference)
+        const char* by_our_rules = letter == 'r' ? c.reals_by_our_rules : c.integers_by_our_rules;
+        EXPECT_EQ(our, by_our_rules != nullptr ? by_our_rules : reference)
             << (letter == 'r' ? "reals" : "integers") << " from " << ::testing::PrintToString(c.input.substr(0, 80))
-            << (by_conventions != nullptr ? " (libf2c differs here)" : "");
+            << (by_our_rules != nullptr ? " (libf2c differs here)" : "");
     }
 }
 

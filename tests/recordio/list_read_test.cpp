@@ -107,6 +107,9 @@ TEST_F(ListRead, NullValuesSlashAndRepeats) {
         {"2* 5\n", {"iii"}, "_ _ 5"},
         {"3*2\n9\n", {"ii", "i"}, "2 2 | 9"},  // the copy left over goes with the line
         {"2*1.5,3\n", {"rrr"}, "1.5 1.5 3"},
+        // The largest repeat count: its copies left over go with the line too.
+        {"1000000000*5\n9\n", {"ii", "i"}, "5 5 | 9"},
+        {"0000000002*5 7\n", {"iii"}, "5 5 7"},
     };
     check(std::begin(cases), std::end(cases));
 }
@@ -209,6 +212,11 @@ TEST_F(ListReadDeathTest, FailuresEndTheRunWithTheReport) {
         {"2147483648\n", true, 1, "invalid integer: read unexpected character"},
         {"-2147483649\n", true, 1, "invalid integer: read unexpected character"},
         {"00000000000000000000004294967296\n", true, 1, "invalid integer: read unexpected character"},
+        // A repeat count is 1 to 10^9, digits only.
+        {"1000000001*5\n", true, 1, "invalid number: incomprehensible list input"},
+        {"0*5\n", true, 1, "invalid number: incomprehensible list input"},
+        {"+2*5\n", false, 1, "invalid number: incomprehensible list input"},
+        {"1.*5\n", false, 1, "invalid number: incomprehensible list input"},
     };
     for (const auto& c : cases) {
         rtest::write_file("data.txt", c.input);

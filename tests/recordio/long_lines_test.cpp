@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "recordio/edit_input.h"
+#include "recordio/number_scanner.h"
 #include "recordio/statements.h"
 #include "test_support.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "recordio/statements.h"
 #include "test_support.h"
@@ -90,47 +91,36 @@ constexpr const char* after_list_read_lines =
     "last format: list io\nlately reading sequential formatted external IO\n";
 
 TEST_F(OpenCloseDeathTest, FailedOpensAreReported) {
+    write_file("out.txt", "keep me\n");
     const FixedField<20> padded_missing("nofile.txt");
     const FixedField<20> blank;
-    EXPECT_EXIT(
-        {
-            after_a_list_read();
-            recordio::open(15, "nofile.txt", Status::old_file);
-        },
-        ::testing::KilledBySignal(SIGABRT),
-        rtest::exactly(std::string("open: No such file or directory\napparent state: unit 15 named nofile.txt\n") +
-                       after_list_read_lines));
-    EXPECT_EXIT(
-        {
-            after_a_list_read();
-            recordio::open(14, padded_missing, Status::old_file);
-        },
-        ::testing::KilledBySignal(SIGABRT),
-        rtest::exactly(std::string("open: No such file or directory\napparent state: unit 14 named nofile.txt\n") +
-                       after_list_read_lines));
-    for (const Status status : {Status::old_file, Status::new_file}) {
+    const struct {
+        int unit;
+        std::string_view name;
+        Status status;
+        const char* lines;  // the first two lines of the report
+    } cases[] = {
+        {15, "nofile.txt", Status::old_file, "open: No such file or directory\napparent state: unit 15 named nofile.txt\n"},
+        {14, padded_missing, Status::old_file,
+         "open: No such file or directory\napparent state: unit 14 named nofile.txt\n"},
+        // The report names the file being opened, even when its name is blank.
+        {13, blank, Status::old_file, "open: null file name\napparent state: unit 13 named \n"},
+        {13, blank, Status::new_file, "open: null file name\napparent state: unit 13 named \n"},
+        {16, "out.txt", Status::new_file, "open: 'new' file exists\napparent state: unit 16 named out.txt\n"},
+        {100, "other.txt", Status::new_file, "open: illegal unit number\napparent state: unit 100 (unnamed)\n"},
+        {-1, "other.txt", Status::new_file, "open: illegal unit number\napparent state: unit -1 (unnamed)\n"},
+    };
+    for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 after_a_list_read();
-                recordio::open(13, blank, status);
+                recordio::open(c.unit, c.name, c.status);
             },
-            ::testing::KilledBySignal(SIGABRT),
-            rtest::exactly(std::string("open: null file name\napparent state: unit 13 named \n") +
-                           after_list_read_lines));
+            ::testing::KilledBySignal(SIGABRT), rtest::exactly(std::string(c.lines) + after_list_read_lines))
+            << c.unit << " " << c.name;
     }
-    EXPECT_FALSE(rtest::file_exists("nofile.txt"));
-}
-
-TEST_F(OpenCloseDeathTest, NewFileThatExistsIsLeftUntouched) {
-    write_file("out.txt", "keep me\n");
-    EXPECT_EXIT(
-        {
-            after_a_list_read();
-            recordio::open(16, "out.txt", Status::new_file);
-        },
-        ::testing::KilledBySignal(SIGABRT),
-        rtest::exactly(std::string("open: 'new' file exists\napparent state: unit 16 named out.txt\n") +
-                       after_list_read_lines));
+    // Neither a missing file nor another one is made, and an existing file is left untouched.
+    EXPECT_EQ(files_here(), (std::set<std::string>{"answers.txt", "out.txt"}));
     EXPECT_EQ(read_file("out.txt"), "keep me\n");
 }
 

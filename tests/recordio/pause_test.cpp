@@ -1,4 +1,4 @@
-// The closing pause in a child program: where the reply comes from, what it does, no terminal at all.
+// The closing pause in a child program: where the reply comes from, which reply resumes, no terminal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +41,10 @@ TEST_F(Pause, ReplyTypedOnTheTerminal) {
         {"go on\n", true, false},
         {"GO\n", true, false},
         {"\n", true, false},
+        // ^D hands over what is typed so far; at the start of a line it ends the input. "go" is a
+        // reply only with its line end.
+        {"go\x04\x04", true, false},
+        {"go\x04\n", true, true},
         {"go\n", false, true},   // standard input says "no"
         {"no\n", false, false},  // standard input says "go"
     };

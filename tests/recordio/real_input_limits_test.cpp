@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ TEST_F(RealInputLimits, RowsAroundTheLimitsOfTheExactPath) {
     });
 }
 
-TEST_F(RealInputLimits, RowsJustPastALimitWouldRoundTwiceOnTheExactPath) {
+TEST_F(RealInputLimits, TheTablesRowsJustPastALimitWouldRoundTwiceOnTheExactPath) {
     // The rows above past a limit are kept only while the exact path, taken there, errs.
     const struct {
         std::uint64_t mantissa;
@@ -143,6 +144,39 @@ TEST_F(RealInputLimits, OverflowOfSinglePrecision) {
         {"1e400", 0x7f800000, "beyond the doubles"},
         {"-1d400", 0xff800000, "beyond the doubles, negative"},
     });
+}
+
+TEST_F(RealInputLimits, ValuesOfAnyLengthReadAsTheyWouldWhole) {
+    // Long digit strings move the point as far as a long exponent moves it back: each value is
+    // the short one it stands for, whatever the count of digits of either.
+    const std::string million_zeros(1'000'000, '0');
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        std::string text;
+        float value;
+    } rows[] = {
+        {"1" + million_zeros + "e-1000000", 1.0f},
+        {"1" + million_zeros + "e-1000001", 0.1f},
+        {"-25" + million_zeros + "D-1000001", -2.5f},
+        {"0." + million_zeros + "3e1000001", 3.0f},
+        {"2" + std::string(200'000, '0') + "e-200000", 2.0f},
+        {"5e-0000000000000000000000000000000000001", 0.5f},
+        {"1e99999999999999999999999999999999", infinity},
+        {"-1e99999999999999999999999999999999", -infinity},
+        {"1e-99999999999999999999999999999999", 0.0f},
+        {"1" + million_zeros + "e-99999999999999999999999999999999", 0.0f},
+    };
+    std::string content;
+    for (const auto& r : rows) content.append(r.text).append("\n");
+    rtest::write_file("long.txt", content);
+    recordio::open(15, "long.txt", Status::old_file);
+    for (const auto& r : rows) {
+        float x = -1.0f;
+        ASSERT_TRUE(recordio::read_or_end(15, list_io, x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(r.value))
+            << r.text.substr(0, 12) << "... of " << r.text.size() << " characters: got " << x;
+    }
+    recordio::close(15);
 }
 
 }  // namespace
