@@ -29,19 +29,24 @@ bool reply_is_go(Unit& console) {
     return go;
 }
 
+// A failure outside the statements, reported with the unit of the latest statement.
+[[noreturn]] void fail_between_statements(std::string_view op, std::string_view message) {
+    const int unit = statement_state().unit;
+    const Unit* latest = unit >= 0 && unit < UnitTable::count ? &units()[unit] : nullptr;
+    fatal_error(op, message, unit, latest != nullptr ? latest->name() : "", latest == nullptr || !latest->named());
+}
+
 }  // namespace
 
 int run_program(void (*main_routine)()) {
     units();  // made before the handlers, which close its units
-    install_ending_handlers();
+    // A run that an interrupt could cut short without its files written out does not start.
+    if (const int error = install_ending_handlers()) fail_between_statements(op::signal, platform::error_text(error));
     try {
         main_routine();
     } catch (const std::bad_alloc&) {
         // The program's own storage (a grid of 10000 by 10000 counts, say) could not be had.
-        const int unit = statement_state().unit;
-        const Unit* latest = unit >= 0 && unit < UnitTable::count ? &units()[unit] : nullptr;
-        fatal_error(op::allocate, message::out_of_memory, unit, latest != nullptr ? latest->name() : "",
-                    latest == nullptr || !latest->named());
+        fail_between_statements(op::allocate, message::out_of_memory);
     }
     close_all_units();
     return 0;

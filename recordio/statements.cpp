@@ -84,7 +84,7 @@ void close_all_units() {
 void flush_all_units() {
     for (int n = 0; n < UnitTable::count; ++n) {
         Unit& unit = units()[n];
-        if (const int error = unit.flush()) fatal_error(op::write, platform::error_text(error), n, unit.name(), !unit.named());
+        if (const int error = unit.sync()) fatal_error(op::write, platform::error_text(error), n, unit.name(), !unit.named());
     }
 }
 
