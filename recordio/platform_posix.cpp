@@ -82,8 +82,7 @@ long write_some(int fd, const char* data, std::size_t size, int& error) {
 
 int sync(int fd) {
     while (::fsync(fd) != 0) {
-        if (errno == EINVAL || errno == EROFS) return 0;  // a pipe or a device: nothing to put on disk
-        if (errno != EINTR) return errno;
+        if (errno != EINTR) return errno == EINVAL || errno == EROFS ? 0 : errno;  // EINVAL: a pipe
     }
     return 0;
 }
@@ -115,10 +114,9 @@ int install_ending_handlers(void (*end_run)(Ending)) {
         if (sigaction(sig, nullptr, &before) != 0) return errno;
         if (before.sa_handler != SIG_IGN && sigaction(sig, &action, nullptr) != 0) return errno;
     }
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
+    action.sa_handler = SIG_IGN;  // a closed pipe, the file size limit: the write fails instead
     for (const int sig : {SIGPIPE, SIGXFSZ}) {
-        if (sigaction(sig, &ignore, nullptr) != 0) return errno;
+        if (sigaction(sig, &action, nullptr) != 0) return errno;
     }
     return 0;
 }

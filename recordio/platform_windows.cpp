@@ -91,7 +91,6 @@ int errno_of(DWORD failure) {
         case ERROR_NO_DATA: return EPIPE;
         case ERROR_ACCESS_DENIED: return EACCES;
         case ERROR_INVALID_HANDLE: return EBADF;
-        case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
         default: return EIO;
     }
 }

@@ -63,8 +63,7 @@ public:
     int write_record(std::string_view record);
     // Writes out the buffered records; returns 0 or the errno of the failed write.
     int flush();
-    // Writes them out and has the system put a file on its disk: 0 or the errno of the write or
-    // of the write-back that failed.
+    // Writes them out, and a file on its disk: 0 or the errno of the write or write-back that failed.
     int sync();
     bool flushes_each_statement() const { return !named(); }
 
