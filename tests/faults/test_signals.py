@@ -40,9 +40,10 @@ def good_run(scenario):
 class AtTheClosingPause(unittest.TestCase):
     """The programs wait at their pause, a converter's last point file still connected."""
 
-    def paused_run(self, scenario, stderr):
+    def paused_run(self, scenario, stderr, ignored=()):
         folder = harness.Folder(scenario.files)
-        run = harness.Run(BUILD, scenario.program, folder, stderr=stderr, type_answers=False)
+        run = harness.Run(BUILD, scenario.program, folder, stderr=stderr, type_answers=False,
+                          ignored_signals=ignored)
         run.terminal.type(scenario.answers)  # no end of input: the pause waits for its reply
         if stderr == "terminal":
             run.terminal.read_until(PROMPT.rstrip(b"\n"))
@@ -53,16 +54,20 @@ class AtTheClosingPause(unittest.TestCase):
 
     def test_closing_the_console_window(self):
         cases = [
-            # scenario, where standard error goes, what it must show
-            ("cubestacker4-per-sample", "terminal", None),
-            ("cubestacker4-combined", "file", pause_lines(b"200") + b"Hangup\n"),
-            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n"),
+            # scenario, where standard error goes, what it must show, the signals ignored from
+            # the start: under nohup the hang-up is not signalled, and the reply's failed read
+            # ends the run alone
+            ("cubestacker4-per-sample", "terminal", None, ()),
+            ("cubestacker4-combined", "file", pause_lines(b"200") + b"Hangup\n", ()),
+            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n", ()),
+            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n", (signal.SIGHUP,)),
+            ("cubestacker3-combined", "file", pause_lines(b"200") + b"Hangup\n", (signal.SIGHUP,)),
         ]
-        for name, stderr, shown in cases:
+        for name, stderr, shown, ignored in cases:
             scenario = SCENARIOS[name]()
             good = good_run(scenario)
-            with self.subTest(scenario=name, stderr=stderr):
-                folder, run = self.paused_run(scenario, stderr)
+            with self.subTest(scenario=name, stderr=stderr, ignored=[s.name for s in ignored]):
+                folder, run = self.paused_run(scenario, stderr, ignored)
                 try:
                     run.terminal.hang_up()
                     result = run.wait()
