@@ -42,7 +42,7 @@ using write_function = ssize_t (*)(int, const void*, size_t);
 using close_function = int (*)(int);
 using sigaction_function = int (*)(int, const struct sigaction*, struct sigaction*);
 
-enum class Counted { writes, closes, writebacks, sigactions };
+enum class Counted { writes, closes, writebacks, sigactions };  // sigaction counts its calls itself
 
 struct Settings {
     bool loaded = false;
@@ -51,7 +51,6 @@ struct Settings {
     bool every_file = false;     // "*"
     bool every_descriptor = false;  // "any"
     Counted counted = Counted::writes;
-    int signal = 0;              // FAULT_SIGNAL
     long fail_at = 0;            // 0: no call fails by number
     int error = ENOSPC;
     long long budget = -1;       // -1: no budget
@@ -110,7 +109,6 @@ void load_settings() {
         if (std::strcmp(op, "writeback") == 0) settings.counted = Counted::writebacks;
         if (std::strcmp(op, "sigaction") == 0) settings.counted = Counted::sigactions;
     }
-    settings.signal = static_cast<int>(number_from("FAULT_SIGNAL", 0));
     settings.fail_at = static_cast<long>(number_from("FAULT_AT", 0));
     settings.error = static_cast<int>(number_from("FAULT_ERRNO", ENOSPC));
     settings.budget = number_from("FAULT_BUDGET", -1);
@@ -263,11 +261,14 @@ extern "C" int close(int fd) { return closing_call("close", fd, Counted::closes,
 
 extern "C" int fsync(int fd) { return closing_call("fsync", fd, Counted::writebacks, real_fsync(), true); }
 
+// The settings are read here without load_settings: a sanitizer's start-up calls sigaction before
+// the rest of this library can work (its open would fail), and the settings must not be cached then.
 extern "C" int sigaction(int sig, const struct sigaction* action, struct sigaction* before) {
-    load_settings();
-    if (settings.counted == Counted::sigactions && action != nullptr && sig == settings.signal &&
-        settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
-        errno = settings.error;
+    static long counted = 0;
+    const char* op = std::getenv("FAULT_OP");
+    if (action != nullptr && op != nullptr && std::strcmp(op, "sigaction") == 0 &&
+        sig == number_from("FAULT_SIGNAL", 0) && ++counted == number_from("FAULT_AT", 0)) {
+        errno = static_cast<int>(number_from("FAULT_ERRNO", ENOSPC));
         return -1;
     }
     return real_sigaction()(sig, action, before);
