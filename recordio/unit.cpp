@@ -147,7 +147,8 @@ int Unit::flush() {
 
 int Unit::sync() {
     if (const int error = flush()) return error;
-    return fd_ >= 0 && named() ? platform::sync(fd_) : 0;
+    // Only a file written to: one opened for reading cannot be flushed on Windows.
+    return fd_ >= 0 && named() && file_size_ > 0 ? platform::sync(fd_) : 0;
 }
 
 int Unit::write_record(std::string_view record) {
