@@ -55,10 +55,9 @@ enum class Ending {
     quit,         // Ctrl-\ on POSIX
 };
 
-// Calls end_run, which never returns, when the run is ended from outside, except by a signal that
-// was ignored when the program started (nohup, a script's background job), which stays ignored.
-// A closed pipe and the file size limit make a write fail, to be reported. Installed once, before
-// the first statement; 0, or the error of the system call that failed.
+// Calls end_run, which never returns, when the run is ended from outside by a signal not ignored
+// at start-up (nohup, a script's background job); a closed pipe and the file size limit fail the
+// write instead. Installed once, before the first statement: 0, or the failed call's error.
 int install_ending_handlers(void (*end_run)(Ending));
 
 // While a UnitGuard is alive the units are being changed, so an ending waits until the last
@@ -71,10 +70,9 @@ public:
     UnitGuard& operator=(const UnitGuard&) = delete;
 };
 
-// Called where a system call inside a guard returned EINTR or fell short and the units are
-// consistent: an ending that waits for the guard runs now instead (a blocked write must not hold
-// it up for ever). Of two endings that came while it waited, the first runs. Returns when no
-// ending waits.
+// Called where a system call inside a guard returned EINTR or fell short, the units consistent:
+// an ending that waits for the guard runs now (a blocked write must not hold it up for ever); of
+// two that came while it waited, the first. Returns when no ending waits.
 void run_waiting_ending();
 // From here on an ending from outside waits for ever: the run is already ending (the fatal
 // report, or the handler of an earlier ending), so every record reaches its file at most once.

@@ -187,7 +187,8 @@ long read_some(int fd, char* buffer, std::size_t size, int& error) {
 // WriteFile, not _write: a write that CancelSynchronousIo cut short still says what it moved.
 long write_some(int fd, const char* data, std::size_t size, int& error) {
     DWORD written = 0;
-    if (WriteFile(handle_of(fd), data, chunk(size), &written, nullptr) || written > 0) return static_cast<long>(written);
+    const bool done = WriteFile(handle_of(fd), data, chunk(size), &written, nullptr) != 0;
+    if (done || written > 0) return static_cast<long>(written);
     error = ending_waits() ? EINTR : errno_of(GetLastError());  // a waiting ending cut it short
     return -1;
 }
