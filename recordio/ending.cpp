@@ -36,7 +36,7 @@ void tell(std::string_view lines) {
     (void)error.flush();
 }
 
-void install_ending_handlers() { platform::install_ending_handlers(on_ending); }
+int install_ending_handlers() { return platform::install_ending_handlers(on_ending); }
 
 void end_run(std::string_view text, int status) {
     platform::hold_endings();

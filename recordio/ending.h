@@ -7,8 +7,8 @@ namespace recordio {
 
 // Installs the handlers of the endings from outside: Ctrl-C writes "Interrupt", a termination
 // request "Killed", a hang-up "Hangup" (all with status 1), Ctrl-\ "Quit signal" and the
-// abnormal end.
-void install_ending_handlers();
+// abnormal end. 0, or the error of the system call that failed.
+int install_ending_handlers();
 
 // Ends the run now: every file unit writes out what it holds and is closed (each record reaches
 // its file at most once, and a file that cannot take it all is cut back to its last whole

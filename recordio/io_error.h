@@ -16,6 +16,7 @@ inline constexpr std::string_view read = "read";
 inline constexpr std::string_view write = "write";
 inline constexpr std::string_view close = "close";
 inline constexpr std::string_view allocate = "allocate";
+inline constexpr std::string_view signal = "signal";
 }  // namespace op
 
 namespace message {

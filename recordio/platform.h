@@ -23,8 +23,12 @@ int create_new(const char* path, int& error);
 // One read: the bytes read, 0 at the end of the file, or -1 with the error.
 long read_some(int fd, char* buffer, std::size_t size, int& error);
 // One write: the bytes written (perhaps fewer than size), or -1 with the error. A write that an
-// interrupt cut short returns -1 with EINTR, so that a waiting interrupt is not held up by it.
+// interrupt cut short returns the bytes it had moved, or -1 with EINTR when it had moved none,
+// so that a waiting interrupt is not held up by it.
 long write_some(int fd, const char* data, std::size_t size, int& error);
+// Has the system put what was written on its disk: 0 or the error. A write-back that fails (on a
+// network file system, say) shows here, and not only at the close. Nothing to do for a pipe.
+int sync(int fd);
 // Cuts a file back to its first `size` bytes; 0 or the error.
 int truncate(int fd, std::uint64_t size);
 // 0 or the error.
@@ -51,9 +55,10 @@ enum class Ending {
     quit,         // Ctrl-\ on POSIX
 };
 
-// Calls end_run, which never returns, when the run is ended from outside; ignores a closed pipe
-// (a WRITE to it then fails and is reported). Installed once, before the first statement.
-void install_ending_handlers(void (*end_run)(Ending));
+// Calls end_run, which never returns, when the run is ended from outside by a signal not ignored
+// at start-up (nohup, a script's background job); a closed pipe and the file size limit fail the
+// write instead. Installed once, before the first statement: 0, or the failed call's error.
+int install_ending_handlers(void (*end_run)(Ending));
 
 // While a UnitGuard is alive the units are being changed, so an ending waits until the last
 // guard is released (POSIX: the signal is held over; Windows: the handler thread waits on a lock).
@@ -65,9 +70,9 @@ public:
     UnitGuard& operator=(const UnitGuard&) = delete;
 };
 
-// Called where a system call inside a guard returned EINTR and the units are consistent: an
-// ending that waits for the guard runs now instead (a blocked write must not hold it up for
-// ever). Returns when no ending waits.
+// Called where a system call inside a guard returned EINTR or fell short, the units consistent:
+// an ending that waits for the guard runs now (a blocked write must not hold it up for ever); of
+// two that came while it waited, the first. Returns when no ending waits.
 void run_waiting_ending();
 // From here on an ending from outside waits for ever: the run is already ending (the fatal
 // report, or the handler of an earlier ending), so every record reaches its file at most once.

@@ -16,7 +16,7 @@ namespace {
 
 void (*ending_handler)(Ending) = nullptr;
 volatile std::sig_atomic_t guard_depth = 0;
-volatile std::sig_atomic_t waiting_signal = 0;
+volatile std::sig_atomic_t waiting_signal = 0;  // the first ending signal; -1 once it runs
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -33,13 +33,11 @@ void fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 // Runs with every ending signal blocked (sa_mask), so a second signal waits for this one.
 extern "C" void on_signal(int sig) {
-    if (guard_depth > 0) {
-        // A unit is being changed: the guard's release ends the run. The system call in
-        // progress returns EINTR (no SA_RESTART), so a blocked write does not hold it up.
-        waiting_signal = sig;
-        return;
-    }
-    ending_handler(ending_of(sig));
+    // Of two signals that come while a guard is held, the first is the run's ending.
+    if (waiting_signal == 0) waiting_signal = sig;
+    // A unit is being changed: the guard's release ends the run. The system call in progress
+    // returns EINTR or what it moved (no SA_RESTART), so a blocked write does not hold it up.
+    if (guard_depth == 0) run_waiting_ending();
 }
 
 }  // namespace
@@ -82,6 +80,13 @@ long write_some(int fd, const char* data, std::size_t size, int& error) {
     return static_cast<long>(n);
 }
 
+int sync(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno == EINVAL || errno == EROFS ? 0 : errno;  // EINVAL: a pipe
+    }
+    return 0;
+}
+
 int truncate(int fd, std::uint64_t size) {
     return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
@@ -98,15 +103,22 @@ std::string_view line_end() { return "\n"; }
 
 int exponent_digits() { return 2; }
 
-void install_ending_handlers(void (*end_run)(Ending)) {
+int install_ending_handlers(void (*end_run)(Ending)) {
     ending_handler = end_run;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     for (const int sig : ending_signals) sigaddset(&action.sa_mask, sig);
-    action.sa_flags = 0;
-    for (const int sig : ending_signals) sigaction(sig, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    for (const int sig : ending_signals) {
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) != 0) return errno;
+        if (before.sa_handler != SIG_IGN && sigaction(sig, &action, nullptr) != 0) return errno;
+    }
+    action.sa_handler = SIG_IGN;  // a closed pipe, the file size limit: the write fails instead
+    for (const int sig : {SIGPIPE, SIGXFSZ}) {
+        if (sigaction(sig, &action, nullptr) != 0) return errno;
+    }
+    return 0;
 }
 
 UnitGuard::UnitGuard() {
@@ -121,10 +133,10 @@ UnitGuard::~UnitGuard() {
 }
 
 void run_waiting_ending() {
-    const int sig = waiting_signal;
-    if (sig == 0) return;
-    waiting_signal = 0;
+    const int sig = waiting_signal;  // set once: a later signal runs this same ending
+    if (sig <= 0) return;
     hold_endings();
+    waiting_signal = -1;  // running: the guards of the ending itself do not start it again
     ending_handler(ending_of(sig));
 }
 

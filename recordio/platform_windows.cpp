@@ -82,6 +82,21 @@ unsigned int chunk(std::size_t size) { return static_cast<unsigned int>(size < I
 
 bool ending_waits() { return waiting_ending.load() != no_ending && !holding_for_good; }
 
+// The errno of a system error that a write, a flush or the start-up meets, as the C runtime has it.
+int errno_of(DWORD failure) {
+    switch (failure) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA: return EPIPE;
+        case ERROR_ACCESS_DENIED: return EACCES;
+        case ERROR_INVALID_HANDLE: return EBADF;
+        default: return EIO;
+    }
+}
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
 // A write of the statements that blocks inside a guard (a full pipe, say) would keep a waiting
 // ending out for ever: it is cut short, so that the statements run the ending themselves.
 void cancel_blocked_write() {
@@ -163,11 +178,20 @@ long read_some(int fd, char* buffer, std::size_t size, int& error) {
     return static_cast<long>(ctrl_z - buffer);
 }
 
+// WriteFile, not _write: a write that CancelSynchronousIo cut short still says what it moved.
 long write_some(int fd, const char* data, std::size_t size, int& error) {
-    const int n = _write(fd, data, chunk(size));
-    if (n >= 0) return n;
-    error = ending_waits() ? EINTR : errno;  // a waiting ending cut it short
+    DWORD written = 0;
+    const bool done = WriteFile(handle_of(fd), data, chunk(size), &written, nullptr) != 0;
+    if (done || written > 0) return static_cast<long>(written);
+    error = ending_waits() ? EINTR : errno_of(GetLastError());  // a waiting ending cut it short
     return -1;
+}
+
+int sync(int fd) {
+    const HANDLE file = handle_of(fd);
+    // A pipe's flush would wait for its reader, and a console has nothing to put on disk.
+    if (GetFileType(file) != FILE_TYPE_DISK || FlushFileBuffers(file)) return 0;
+    return errno_of(GetLastError());
 }
 
 int truncate(int fd, std::uint64_t size) { return _chsize_s(fd, static_cast<long long>(size)); }
@@ -178,7 +202,7 @@ int close(int fd) {
 }
 
 bool is_console(int fd) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const HANDLE handle = handle_of(fd);
     DWORD mode = 0;
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
@@ -201,15 +225,16 @@ std::string_view line_end() { return "\r\n"; }
 
 int exponent_digits() { return 3; }
 
-void install_ending_handlers(void (*end_run)(Ending)) {
+int install_ending_handlers(void (*end_run)(Ending)) {
     ending_handler = end_run;
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &statements_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl-C is taken even where the parent ignored it
-    SetConsoleCtrlHandler(on_console_event, TRUE);
+    // A Ctrl-C that the parent ignored stays ignored: the system then calls no handler for it.
+    const bool installed = DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                                           &statements_thread, 0, FALSE, DUPLICATE_SAME_ACCESS) &&
+                           SetConsoleCtrlHandler(on_console_event, TRUE);
     // The records carry their own line ends: the standard descriptors pass bytes unchanged. Set
     // at the run's start, not at load: a program that writes through C++ streams keeps CR LF.
     for (const int fd : {standard_input, standard_output, standard_error}) _setmode(fd, _O_BINARY);
+    return installed ? 0 : errno_of(GetLastError());
 }
 
 UnitGuard::UnitGuard() {

@@ -33,7 +33,8 @@ bool reply_is_go(Unit& console) {
 
 int run_program(void (*main_routine)()) {
     units();  // made before the handlers, which close its units
-    install_ending_handlers();
+    // A run that an interrupt could cut short without its files written out does not start.
+    if (const int error = install_ending_handlers()) detail::report(op::signal, platform::error_text(error), statement_state().unit);
     try {
         main_routine();
     } catch (const std::bad_alloc&) {

@@ -81,7 +81,7 @@ void close_all_units() {
 void flush_all_units() {
     for (int n = 0; n < UnitTable::count; ++n) {
         detail::run_statement(n, Statement::write_out, nullptr, OnFailure::end_run, [](Unit& unit, Outcome&) {
-            if (const int error = unit.flush()) fail_system(op::write, error);
+            if (const int error = unit.sync()) fail_system(op::write, error);
         });
     }
 }

@@ -117,6 +117,9 @@ int Unit::write_out() {
             if (last != std::string_view::npos) whole_size_ = file_size_ + last + 1;
             file_size_ += written;
             out_written_ += written;
+            // An interrupt may have cut the write short: its bytes are counted, and a waiting
+            // ending runs before the next write can block again.
+            if (out_written_ < out_size_) platform::run_waiting_ending();
             continue;
         }
         if (n < 0 && error == EINTR) {
@@ -140,6 +143,12 @@ int Unit::flush() {
     if (out_size_ == 0 || fd_ < 0) return 0;
     UnitGuard guard;
     return write_out();
+}
+
+int Unit::sync() {
+    if (const int error = flush()) return error;
+    // Only a file written to: one opened for reading cannot be flushed on Windows.
+    return fd_ >= 0 && named() && file_size_ > 0 ? platform::sync(fd_) : 0;
 }
 
 int Unit::write_record(std::string_view record) {

@@ -63,6 +63,8 @@ public:
     int write_record(std::string_view record);
     // Writes out the buffered records; returns 0 or the errno of the failed write.
     int flush();
+    // Writes them out, and a file written to on its disk: 0 or the errno of the write or write-back.
+    int sync();
     bool flushes_each_statement() const { return !named(); }
 
     // For the endings of a run: writes out what is buffered and closes the file. Each byte is

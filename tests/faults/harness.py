@@ -29,6 +29,9 @@ TIMEOUT = 60.0
 # Each end-of-file character typed ends one read of the terminal: the answers, then the pause.
 END_OF_INPUT = b"\x04" * 8
 
+# The signals that end a run; a program started from a terminal finds them at their defaults.
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
+
 
 class Build:
     """Where the programs and the fault library are."""
@@ -158,13 +161,15 @@ class Run:
     stdout and stderr: "file" (a file of the run folder), "terminal", or a descriptor.
     fault: the FAULT_* settings of the fault library; None runs without it.
     memory_limit: bytes of address space (ulimit -v).
+    file_size_limit: bytes that any file may grow to (ulimit -f).
+    ignored_signals: ending signals that the program starts with ignored (nohup, a background job).
     sanitizer_options: more AddressSanitizer options for a sanitizer build.
     measure_peak: run the program under peak_memory, which reports its peak resident memory.
     """
 
     def __init__(self, build, program, folder, answers=b"", fault=None, stdout="file",
                  stderr="file", pass_fds=(), memory_limit=None, type_answers=True,
-                 sanitizer_options="", measure_peak=False):
+                 sanitizer_options="", measure_peak=False, file_size_limit=None, ignored_signals=()):
         self.folder = folder
         self.peak_path = folder.path / ".run-peak" if measure_peak else None
         self.terminal = Terminal()
@@ -197,6 +202,10 @@ class Run:
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             if memory_limit is not None:
                 resource.setrlimit(resource.RLIMIT_AS, (memory_limit, memory_limit))
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+            for sig in ENDING_SIGNALS:
+                signal.signal(sig, signal.SIG_IGN if sig in ignored_signals else signal.SIG_DFL)
 
         command = [build.program(program)]
         if measure_peak:
@@ -244,6 +253,14 @@ class Run:
         while not blocked():
             if time.monotonic() > deadline:
                 raise AssertionError("the program never blocked")
+            time.sleep(0.001)
+
+    def wait_until_stopped(self):
+        """Waits until the program is stopped (by SIGSTOP)."""
+        deadline = time.monotonic() + TIMEOUT
+        while self.state() != "T":
+            if time.monotonic() > deadline:
+                raise AssertionError("the program never stopped")
             time.sleep(0.001)
 
     def wait_for_stderr(self, text):

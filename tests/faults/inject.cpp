@@ -1,10 +1,13 @@
-// A preloaded library that makes write and close fail, fall short or wait, as a test asks.
+// A preloaded library that makes write, close, fsync and sigaction fail, fall short or wait.
 //
 // Loaded with LD_PRELOAD into a program under test and set up by the environment:
 //   FAULT_TARGET  which descriptors it acts on: "fd:N", a file's name (the last part of its
 //                 path), "*" for every regular file other than the standard descriptors (the
 //                 disk of the working folder), or "any" for every descriptor
-//   FAULT_OP      "write" (the default) or "close": the call that FAULT_AT counts
+//   FAULT_OP      the call that FAULT_AT counts: "write" (the default), "close", "writeback"
+//                 (an fsync or a close: a write-back that fails, as on a network file system,
+//                 shows at whichever of the two comes first), or "sigaction" (a call that sets
+//                 the action of signal FAULT_SIGNAL; FAULT_TARGET is not asked then)
 //   FAULT_AT      the N-th such call on the target (from 1) fails with FAULT_ERRNO
 //   FAULT_ERRNO   the error number of a failure (ENOSPC when not given)
 //   FAULT_BUDGET  the bytes the target takes in all: the write that reaches the limit is cut
@@ -16,13 +19,14 @@
 //                 signal that arrives while it waits makes the write fail with EINTR, having
 //                 written nothing, as a slow device does; once the gate is closed every write
 //                 goes on at once.
-//   FAULT_LOG     a file that gets one line for every write and close: the call, the
+//   FAULT_LOG     a file that gets one line for every write, close and fsync: the call, the
 //                 descriptor's name ("fd:N" for 0, 1, 2), the bytes asked for, the result
 //
 // The library is built without sanitizers: in a sanitizer build the program's own interceptors
 // run first and call these functions as the next definitions of write and close.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +40,9 @@ namespace {
 
 using write_function = ssize_t (*)(int, const void*, size_t);
 using close_function = int (*)(int);
+using sigaction_function = int (*)(int, const struct sigaction*, struct sigaction*);
+
+enum class Counted { writes, closes, writebacks, sigactions };  // sigaction counts its calls itself
 
 struct Settings {
     bool loaded = false;
@@ -43,7 +50,7 @@ struct Settings {
     char target_name[256] = {};  // a file name
     bool every_file = false;     // "*"
     bool every_descriptor = false;  // "any"
-    bool count_closes = false;
+    Counted counted = Counted::writes;
     long fail_at = 0;            // 0: no call fails by number
     int error = ENOSPC;
     long long budget = -1;       // -1: no budget
@@ -67,6 +74,16 @@ close_function real_close() {
     return next;
 }
 
+close_function real_fsync() {
+    static auto next = reinterpret_cast<close_function>(dlsym(RTLD_NEXT, "fsync"));
+    return next;
+}
+
+sigaction_function real_sigaction() {
+    static auto next = reinterpret_cast<sigaction_function>(dlsym(RTLD_NEXT, "sigaction"));
+    return next;
+}
+
 long long number_from(const char* name, long long otherwise) {
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') return otherwise;
@@ -87,7 +104,11 @@ void load_settings() {
             std::snprintf(settings.target_name, sizeof settings.target_name, "%s", target);
         }
     }
-    if (const char* op = std::getenv("FAULT_OP")) settings.count_closes = std::strcmp(op, "close") == 0;
+    if (const char* op = std::getenv("FAULT_OP")) {
+        if (std::strcmp(op, "close") == 0) settings.counted = Counted::closes;
+        if (std::strcmp(op, "writeback") == 0) settings.counted = Counted::writebacks;
+        if (std::strcmp(op, "sigaction") == 0) settings.counted = Counted::sigactions;
+    }
     settings.fail_at = static_cast<long>(number_from("FAULT_AT", 0));
     settings.error = static_cast<int>(number_from("FAULT_ERRNO", ENOSPC));
     settings.budget = number_from("FAULT_BUDGET", -1);
@@ -162,7 +183,7 @@ ssize_t faulty_write(int fd, const void* data, size_t size, const char* name) {
         errno = EINTR;
         return -1;
     }
-    if (!settings.count_closes && settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
+    if (settings.counted == Counted::writes && settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
         errno = settings.error;
         return -1;
     }
@@ -206,21 +227,49 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
     return n;
 }
 
-extern "C" int close(int fd) {
+namespace {
+
+// Whether this close or fsync of fd is the one that fails.
+bool fails_here(int fd, const char* name, Counted counted) {
+    const bool counts = settings.counted == counted || settings.counted == Counted::writebacks;
+    return counts && is_target(fd, name) && settings.fail_at > 0 && ++calls_counted == settings.fail_at;
+}
+
+// A close or an fsync: real_call is made unless `failing_instead` (an fsync that fails).
+int closing_call(const char* call, int fd, Counted counted, close_function real_call, bool failing_instead) {
     const int saved = errno;
     load_settings();
     char name[256];
     name_of(fd, name, sizeof name);
-    const bool target = is_target(fd, name);
+    const bool fails = fails_here(fd, name, counted);
     errno = saved;
-    int result = real_close()(fd);
+    int result = fails && failing_instead ? -1 : real_call(fd);
     int error = errno;
-    if (target && settings.count_closes && settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
-        // The descriptor is released all the same, as the system does when close reports an error.
+    if (fails) {
+        // A close releases the descriptor all the same, as the system does when it reports an error.
         result = -1;
         error = settings.error;
     }
-    log_call("close", name, 0, result < 0 ? -error : result);
+    log_call(call, name, 0, result < 0 ? -error : result);
     errno = result < 0 ? error : saved;
     return result;
+}
+
+}  // namespace
+
+extern "C" int close(int fd) { return closing_call("close", fd, Counted::closes, real_close(), false); }
+
+extern "C" int fsync(int fd) { return closing_call("fsync", fd, Counted::writebacks, real_fsync(), true); }
+
+// The settings are read here without load_settings: a sanitizer's start-up calls sigaction before
+// the rest of this library can work (its open would fail), and the settings must not be cached then.
+extern "C" int sigaction(int sig, const struct sigaction* action, struct sigaction* before) {
+    static long counted = 0;
+    const char* op = std::getenv("FAULT_OP");
+    if (action != nullptr && op != nullptr && std::strcmp(op, "sigaction") == 0 &&
+        sig == number_from("FAULT_SIGNAL", 0) && ++counted == number_from("FAULT_AT", 0)) {
+        errno = static_cast<int>(number_from("FAULT_ERRNO", ENOSPC));
+        return -1;
+    }
+    return real_sigaction()(sig, action, before);
 }

@@ -6,8 +6,10 @@ Usage: test_output_faults.py --build BUILD --inject LIBRARY [--sanitized ON|OFF]
 For every output file of the scenario (scenarios.py) its first, a middle and its last write
 fail with "No space left on device", its close fails with "Input/output error", and the disk
 fills (a short write, then "No space left on device") inside a record, at a file's end and
-inside a file's last write; the console's first, a middle and its last write (the closing
-line) fail too. Each run must end with the fatal report of that call, before any closing line,
+inside a file's last write; a file size limit stops the first file inside a record and at the
+end of a write ("File too large"); the last file's write-back fails ("Input/output error", as a
+network file system reports it at the first fsync or close); the console's first, a middle and
+its last write (the closing line) fail too. Each run must end with the fatal report of that call, before any closing line,
 and leave the earlier files whole, the failing one as whole records, no later file
 (expectations.py).
 """
@@ -104,6 +106,51 @@ class OutputFaults(unittest.TestCase):
                 return e, room
             room -= e.size
         raise AssertionError("the budget %d holds every write" % budget)
+
+    def test_file_size_limit(self):
+        file_writes = [e for e in self.good.events if e.call == "write" and e.name in self.good.outputs]
+        first = self.good.writes(self.good.outputs[0])
+        limits = {
+            "inside a record of the first file": sum(e.size for e in first) // 2 + 3,
+            "at the end of the first write": first[0].size,
+        }
+        for what, limit in limits.items():
+            if limit >= sum(e.size for e in first):
+                continue  # a file of a single write: its end is no limit
+            with self.subTest(limit=what, bytes=limit):
+                event, reached = self.first_write_past(file_writes, limit)
+                result = harness.run(BUILD, SCENARIO.program, SCENARIO.files, SCENARIO.answers,
+                                     file_size_limit=limit)
+                lines = expectations.report_lines("write", harness.system_text(errno.EFBIG), FILE_UNIT,
+                                                  event.name, self.file_write_context(event))
+                expectations.check(self, expectations.after_fault(self.good, event, lines, reached), result)
+
+    @staticmethod
+    def first_write_past(writes, limit):
+        """The write that a file size limit fails, and how many of its bytes reach its file."""
+        sizes = {}
+        for e in writes:
+            offset = sizes.get(e.name, 0)
+            if offset + e.size > limit:
+                return e, limit - offset
+            sizes[e.name] = offset + e.size
+        raise AssertionError("the limit %d holds every file" % limit)
+
+    def test_last_write_back_fails(self):
+        name = self.good.outputs[-1]
+        close = self.good.closes(name)[0]
+        result = self.broken_run({"op": "writeback", "target": name, "at": 1, "errno": errno.EIO})
+        if self.good.after_closing_line(close):
+            # Still open at the closing line: its write-back is asked for and fails before the
+            # line, and every file holds what was written.
+            event = self.good.console_writes()[-1]
+            lines = expectations.report_lines("write", harness.system_text(errno.EIO), FILE_UNIT, name,
+                                              SCENARIO.flush_context)
+        else:
+            event = close
+            lines = expectations.report_lines("close", harness.system_text(errno.EIO), FILE_UNIT, name,
+                                              SCENARIO.close_context)
+        expectations.check(self, expectations.after_fault(self.good, event, lines), result)
 
     def test_console_write_fails(self):
         for event in positions(self.good.console_writes()):

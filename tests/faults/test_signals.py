@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Endings from the console: the window closed or Ctrl-\\ at the closing pause, a blocked
-console at start-up and at the closing line, and signals while the fatal report writes out.
+console at start-up and at the closing line, signals while the fatal report writes out, two
+signals while an ending waits, signals ignored from the start, and handlers that cannot be set.
 
 Usage: test_signals.py --build BUILD --inject LIBRARY [--sanitized ON|OFF]
 
@@ -8,6 +9,7 @@ Every case waits for a handshake (a text shown, the program asleep in the call t
 it, a write held at the fault library's gate) before it sends anything.
 """
 
+import errno
 import fcntl
 import os
 import signal
@@ -15,6 +17,7 @@ import sys
 import termios
 import unittest
 
+import expectations
 import harness
 from scenarios import SCENARIOS
 
@@ -37,9 +40,10 @@ def good_run(scenario):
 class AtTheClosingPause(unittest.TestCase):
     """The programs wait at their pause, a converter's last point file still connected."""
 
-    def paused_run(self, scenario, stderr):
+    def paused_run(self, scenario, stderr, ignored=()):
         folder = harness.Folder(scenario.files)
-        run = harness.Run(BUILD, scenario.program, folder, stderr=stderr, type_answers=False)
+        run = harness.Run(BUILD, scenario.program, folder, stderr=stderr, type_answers=False,
+                          ignored_signals=ignored)
         run.terminal.type(scenario.answers)  # no end of input: the pause waits for its reply
         if stderr == "terminal":
             run.terminal.read_until(PROMPT.rstrip(b"\n"))
@@ -50,16 +54,20 @@ class AtTheClosingPause(unittest.TestCase):
 
     def test_closing_the_console_window(self):
         cases = [
-            # scenario, where standard error goes, what it must show
-            ("cubestacker4-per-sample", "terminal", None),
-            ("cubestacker4-combined", "file", pause_lines(b"200") + b"Hangup\n"),
-            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n"),
+            # scenario, where standard error goes, what it must show, the signals ignored from
+            # the start: under nohup the hang-up is not signalled, and the reply's failed read
+            # ends the run alone
+            ("cubestacker4-per-sample", "terminal", None, ()),
+            ("cubestacker4-combined", "file", pause_lines(b"200") + b"Hangup\n", ()),
+            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n", ()),
+            ("xybinner-ready", "file", pause_lines(b"100") + b"Hangup\n", (signal.SIGHUP,)),
+            ("cubestacker3-combined", "file", pause_lines(b"200") + b"Hangup\n", (signal.SIGHUP,)),
         ]
-        for name, stderr, shown in cases:
+        for name, stderr, shown, ignored in cases:
             scenario = SCENARIOS[name]()
             good = good_run(scenario)
-            with self.subTest(scenario=name, stderr=stderr):
-                folder, run = self.paused_run(scenario, stderr)
+            with self.subTest(scenario=name, stderr=stderr, ignored=[s.name for s in ignored]):
+                folder, run = self.paused_run(scenario, stderr, ignored)
                 try:
                     run.terminal.hang_up()
                     result = run.wait()
@@ -211,6 +219,110 @@ class SignalsDuringTheFatalReport(unittest.TestCase):
         self.assertEqual(result.stdout, without_closing_line)
         self.assertEqual(result.files, {target: records_of_two_samples})
 
+
+def gated_run(scenario, target, index, act, **options):
+    """Runs until the index-th write on target waits at the gate, then acts on the run, then lets
+    every write go on; returns the event of that write in the good run, and the result."""
+    folder = harness.Folder(scenario.files)
+    gate = harness.Gate()
+    try:
+        run = harness.Run(BUILD, scenario.program, folder, scenario.answers, fault=gate.settings(target),
+                          pass_fds=gate.fds(), **options)
+        gate.started()
+        for _ in range(index - 1):
+            if gate.next_write(run) is None:
+                raise AssertionError("the run ended before write #%d" % index)
+            gate.let_go()
+        if gate.next_write(run) is None:
+            raise AssertionError("the run ended before write #%d" % index)
+        run.wait_until_blocked()
+        act(run)
+        gate.open_wide()
+        return run.wait()
+    finally:
+        gate.close()
+        folder.remove()
+
+
+def good_events(scenario):
+    result, events = harness.logged_run(BUILD, scenario.program, scenario.files, scenario.answers)
+    if result.status != "exit 0":
+        raise AssertionError("the good run of %s ended with %s" % (scenario.name, result.status))
+    return expectations.GoodRun(result, events)
+
+
+class SignalsIgnoredFromTheStart(unittest.TestCase):
+    """A run under nohup (hang-ups ignored) or a script's background job (interrupts and Ctrl-\\
+    ignored) goes on when those signals come, and ends as a run that got none."""
+
+    def test_ignored_signals_change_nothing(self):
+        cases = [
+            # scenario, the signals ignored at start-up and then sent in the middle of the run
+            ("xybinner-ready", (signal.SIGHUP,)),
+            ("cubestacker3-combined", (signal.SIGINT, signal.SIGQUIT)),
+            ("cubestacker4-per-sample", (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT)),
+        ]
+        for name, ignored in cases:
+            scenario = SCENARIOS[name]()
+            good = good_run(scenario)
+            with self.subTest(scenario=name, ignored=[s.name for s in ignored]):
+                def send(run):
+                    for sig in ignored:
+                        run.signal(sig)
+                result = gated_run(scenario, "*", 2, send, ignored_signals=ignored)
+                self.assertEqual(result.status, "exit 0", result.stderr)
+                self.assertEqual(result.stderr, good.stderr)
+                self.assertEqual(result.stdout, good.stdout)
+                self.assertEqual(result.files, good.files)
+
+
+class TwoSignalsWhileAnEndingWaits(unittest.TestCase):
+    """A file write waits at the gate inside the unit's guard; the program is stopped, gets two
+    ending signals, and goes on: the first of them ends the run, once."""
+
+    def test_the_first_signal_ends_the_run(self):
+        # A stopped program is handed its pending signals lowest number first: each pair is sent
+        # in that order, so the first sent is also the first handled.
+        pairs = [
+            (signal.SIGINT, signal.SIGTERM, b"Interrupt\n", "exit 1"),
+            (signal.SIGHUP, signal.SIGQUIT, b"Hangup\n", "exit 1"),
+            (signal.SIGINT, signal.SIGQUIT, b"Interrupt\n", "exit 1"),
+        ]
+        scenario = SCENARIOS["cubestacker4-combined"]()
+        good = good_events(scenario)
+        target = good.outputs[0]
+        event = good.writes(target)[1]
+        for first, second, word, status in pairs:
+            with self.subTest(first=first.name, second=second.name):
+                def send(run):
+                    run.signal(signal.SIGSTOP)
+                    run.wait_until_stopped()
+                    run.signal(first)
+                    run.signal(second)
+                    run.signal(signal.SIGCONT)
+                result = gated_run(scenario, target, event.index, send)
+                stdout = good.result.stdout[:good.bytes_before(event, "fd:1")]
+                # The waiting write's records reach the file once, by the ending.
+                files = expectations.files_at(good, event, event.size)
+                expectations.check(self, expectations.Outcome(status, stdout, [word.decode()], files), result)
+
+
+class HandlersThatCannotBeSet(unittest.TestCase):
+    """A run whose ending handlers cannot be set would lose its files to the first interrupt:
+    it does not start, and the report says why."""
+
+    def test_failing_sigaction_is_reported_before_anything_runs(self):
+        scenario = SCENARIOS["xybinner-ready"]()
+        for sig in (signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE, signal.SIGXFSZ):
+            with self.subTest(signal=sig.name):
+                result = harness.run(BUILD, scenario.program, scenario.files, scenario.answers,
+                                     {"op": "sigaction", "signal": int(sig), "at": 1, "errno": errno.EINVAL})
+                self.assertEqual(result.status, "signal 6", result.stderr)
+                self.assertEqual(result.stderr.decode(), "signal: %s\n" % harness.system_text(errno.EINVAL)
+                                 + "apparent state: unit -1 (unnamed)\n"
+                                 + "lately writing sequential formatted external IO\n")
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.files, {})
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-// An interrupt while a unit's write is under way waits until the unit is consistent again.
+// An interrupt while a unit's write is under way waits until the unit is consistent again, and
+// no longer than the write's first part.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -64,6 +65,48 @@ TEST_F(InterruptDeferral, APartlyWrittenBlockIsFinishedOnceThenTheRunEnds) {
     EXPECT_LT(received.size(), all.size());
     EXPECT_EQ(received, all.substr(0, received.size()));
     EXPECT_TRUE(!received.empty() && received.back() == '\n');
+}
+
+// Unit 20, unnamed as the console units are, on a pipe with room for one page that nobody
+// reads: a record of four pages goes out in one write, which the pipe takes only in part.
+std::size_t page = 0;
+
+std::string long_record() { return std::string(4 * page, 'x'); }
+
+void console_program() {
+    ::close(pipe_ends[0]);
+    recordio::connect(20, pipe_ends[1], {});
+    recordio::write(20, list_io, long_record());
+    recordio::write(6, list_io, "not reached");
+}
+
+TEST_F(InterruptDeferral, AnInterruptEndsTheRunAtAPartlyDoneConsoleWrite) {
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(::fcntl(pipe_ends[1], F_SETPIPE_SZ, static_cast<int>(page)), static_cast<int>(page));
+    rtest::Child child([] {
+        rtest::leave_terminal();
+        return recordio::run_program(console_program);
+    });
+    ::close(pipe_ends[1]);
+    ASSERT_TRUE(child.wait_until_blocked());  // in the write, with one page of it taken
+    ::kill(child.pid(), SIGINT);
+    const rtest::ChildResult r = child.wait();  // the pipe is read only after the end
+    std::string received;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe_ends[0]);
+
+    EXPECT_TRUE(r.exited_with(1)) << r.status;
+    EXPECT_EQ(r.err, "Interrupt\n");
+    EXPECT_EQ(r.out, "");
+    // The page the pipe took (the record's leading blank, then its first characters) and
+    // nothing after it: the rest of a console record is not sent.
+    std::string first_page(page, 'x');
+    first_page[0] = ' ';
+    EXPECT_EQ(received, first_page);
 }
 
 }  // namespace

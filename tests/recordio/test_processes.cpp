@@ -44,6 +44,9 @@ Child::Child(const std::function<int()>& body) {
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        // As from a terminal: no ending signal ignored, even where the tests run as a background
+        // job of a script (which ignores interrupts), since the runtime keeps what it finds.
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
         redirect(1, child_stdout, O_WRONLY | O_CREAT | O_TRUNC);
         redirect(2, child_stderr, O_WRONLY | O_CREAT | O_TRUNC);
         int status = 120;
