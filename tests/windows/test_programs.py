@@ -92,7 +92,7 @@ class Xyscan(Case):
     def test_a_list_whose_pairs_all_fit(self):
         records = (ROOT / "examples" / "leptoporus" / "leptoporus.txt").read_text().splitlines()
         _, stdout, _, _ = self.both(["leptoporus.txt", 14, 54, 1, 2], leptoporus_data, status=0)
-        self.assertIn(b'"leptoporus.txt": %d records' % len(records), stdout)
+        self.assertIn(b'The list holds %d records.' % len(records), stdout)
 
     def test_pairs_outside_the_grid(self):
         # X reaches beyond 5 in the example's samples: those pairs would not be counted.
