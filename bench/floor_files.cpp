@@ -26,19 +26,22 @@ std::string_view WholeFile::read(const std::string& name) {
     if (fd < 0) fail(std::strerror(errno), name);
     struct stat info {};
     if (::fstat(fd, &info) != 0) fail(std::strerror(errno), name);
-    // One more byte than the size asked for tells that the file ends where its size says.
+    // One byte more than the size says is asked for, so that the read that returns 0 tells
+    // the end without the storage growing.
     std::size_t size = 0;
-    for (std::size_t want = static_cast<std::size_t>(info.st_size) + 1;; want = 2 * capacity_) {
+    std::size_t want = static_cast<std::size_t>(info.st_size) + 1;
+    for (;;) {
         if (capacity_ < want + padding) {
             std::unique_ptr<char[]> bigger(new char[want + padding]);  // not zero-filled
-            std::memcpy(bigger.get(), data_.get(), size);
+            if (size > 0) std::memcpy(bigger.get(), data_.get(), size);
             data_ = std::move(bigger);
             capacity_ = want + padding;
         }
         const ssize_t got = ::read(fd, data_.get() + size, capacity_ - padding - size);
         if (got < 0) fail(std::strerror(errno), name);
-        size += static_cast<std::size_t>(got);
         if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+        if (size == capacity_ - padding) want = 2 * capacity_;  // the file grew meanwhile
     }
     ::close(fd);
     std::memset(data_.get() + size, '\n', padding);

@@ -48,7 +48,13 @@ enum class Conversion { from_chars, short_decimals, simd };
 float to_real(const char* p, const char* end, Conversion conversion, const char** after) {
     double v = 0;
     const char* stop = nullptr;
-    if (conversion == Conversion::simd) stop = bench::swar_decimal(p, v);
+    if (conversion == Conversion::simd) {
+        float f = 0;
+        if ((stop = bench::swar_decimal(p, f)) != nullptr) {
+            *after = stop;
+            return f;
+        }
+    }
     if (stop == nullptr && conversion != Conversion::from_chars) stop = bench::short_decimal(p, end, v);
     if (stop == nullptr) {
         const auto result = std::from_chars(p + (*p == '+' ? 1 : 0), end, v);

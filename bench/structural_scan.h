@@ -57,9 +57,11 @@ inline int leading_digits(const char* p, std::uint64_t& value) {
 }
 
 // A value of the form [-]digits[.digits] with at most 7 digits on either side, ended by a
-// separator, to the nearest double; null for any other value. Reads up to 17 bytes from p.
-inline const char* swar_decimal(const char* p, double& value) {
+// separator, to the nearest double and then to single precision; null for any other value.
+// Reads up to 17 bytes from p.
+inline const char* swar_decimal(const char* p, float& value) {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static constexpr double tenths[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
     const bool negative = *p == '-';
     p += negative ? 1 : 0;
     std::uint64_t integer = 0, fraction = 0;
@@ -74,8 +76,13 @@ inline const char* swar_decimal(const char* p, double& value) {
     }
     const char c = *p;
     if (n + k == 0 || !(c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t')) return nullptr;
-    const double v = static_cast<double>(integer * static_cast<std::uint64_t>(powers[k]) + fraction) / powers[k];
-    value = negative ? -v : v;
+    const auto m = static_cast<double>(integer * static_cast<std::uint64_t>(powers[k]) + fraction);
+    // The product with the nearest double of 10^-k is within a few units in the last place of
+    // the quotient: it rounds to the same float unless it is next to a float's midpoint.
+    const double product = m * tenths[k];
+    const std::uint64_t low = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
+    const float f = static_cast<float>(low - ((std::uint64_t{1} << 28) - 8) > 16 ? product : m / powers[k]);
+    value = negative ? -f : f;
     return p;
 }
 

@@ -153,17 +153,17 @@ inline float NumberScanner::exact_float(std::uint64_t m, std::int64_t e, bool ne
     if (e < 0 && m != 0) {
         // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
         // m times the nearest double of 10^-k is within 2.5 units in the last place of that
-        // nearest double, so where every double six places either side of the product rounds
-        // to the same float, that float is the one. Only next to a float's midpoint (or on it)
-        // does the division decide.
+        // nearest double, so where no double six places either side of the product is halfway
+        // between two floats (its low 29 bits 2^28: the value is far from the subnormals and
+        // from overflow here), that float is the one. Only next to a float's midpoint (or on
+        // it) does the division decide.
         static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                             1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                                             1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
         const double product = static_cast<double>(m) * tenths[-e];
-        const auto bits = std::bit_cast<std::uint64_t>(product);
-        const auto f = static_cast<float>(product);
-        if (static_cast<float>(std::bit_cast<double>(bits - 6)) == f &&
-            static_cast<float>(std::bit_cast<double>(bits + 6)) == f) {
+        const std::uint64_t low = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
+        if (low - ((std::uint64_t{1} << 28) - 6) > 12) {
+            const auto f = static_cast<float>(product);
             return negative ? -f : f;
         }
     }
