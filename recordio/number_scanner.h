@@ -12,8 +12,7 @@
 namespace recordio {
 
 // A short number, scanned in one pass and kept in registers: a sign, at most 15 digits with at
-// most one point, and an exponent letter (E, e, D, d) with a sign and one or two digits, its
-// value m * 10^e with e from -22 to 22 (so exactly converted by exact_double()).
+// most one point, an exponent of one or two digits, and a value m * 10^e with e from -22 to 22.
 struct ShortNumber {
     std::uint64_t mantissa = 0;  // every digit, as an integer
     int fraction_digits = 0;
@@ -25,6 +24,10 @@ struct ShortNumber {
     const char* scan(const char* p, const char* end);
     // value = mantissa * 10^scale()
     int scale() const { return exponent - fraction_digits; }
+
+private:
+    // The common digits, point and digits that end within the 8 bytes at p, in one step.
+    bool one_word(const char*& p, const char* end);
 };
 
 // A number is a sign, digits with at most one point and at least one digit, then optionally an
@@ -192,44 +195,73 @@ inline void NumberScanner::digit(int d, bool fraction) {
     }
 }
 
-// The digits from p on, eight at a time while eight bytes are left: returns the first byte that
-// is no digit (or end), and adds the digits to m.
+// Digits eight at a time: a word of 8 bytes, first byte lowest, each byte xor '0' (a digit's
+// byte is then 0 to 9, any other byte more).
+namespace swar {
+// The top bit of every byte of 10 or more; a carry starts only at such a byte, so the lowest
+// bit set is exact.
+inline std::uint64_t others(std::uint64_t d) { return ((d + 0x7676767676767676) | d) & 0x8080808080808080; }
+// The value of the lowest n digit bytes (n from 1 to 8).
+inline std::uint64_t value(std::uint64_t d, int n) {
+    d <<= 64 - 8 * n;  // the digits at the top, zeros (leading digits) below
+    d = d * 10 + (d >> 8);
+    return ((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+            ((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+}
+inline std::uint64_t load(const char* p) {
+    std::uint64_t d;
+    std::memcpy(&d, p, 8);
+    return d ^ 0x3030303030303030;
+}
+constexpr bool on = std::endian::native == std::endian::little;
+}  // namespace swar
+
+// The digits from p on, added to m: returns the first byte that is no digit (or end).
 inline const char* scan_digits(const char* p, const char* end, std::uint64_t& m) {
-    if constexpr (std::endian::native == std::endian::little) {
-        static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-        while (end - p >= 8) {
-            std::uint64_t d;
-            std::memcpy(&d, p, 8);
-            d ^= 0x3030303030303030;  // a digit's byte becomes 0 to 9, any other byte more
-            // Top bit of each byte of 10 or more; a carry starts only at such a byte.
-            const std::uint64_t others = ((d + 0x7676767676767676) | d) & 0x8080808080808080;
-            const int n = std::countr_zero(others) / 8;
-            if (n == 0) return p;
-            d <<= 64 - 8 * n;  // the digits at the top, zeros below: the value of the n digits
-            d = d * 10 + (d >> 8);
-            d = ((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-                 ((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
-            m = m * powers[n] + d;
-            p += n;
-            if (n < 8) return p;
-        }
+    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (swar::on && end - p >= 8) {
+        const std::uint64_t d = swar::load(p);
+        const int n = std::countr_zero(swar::others(d)) / 8;
+        if (n == 0) return p;
+        m = m * powers[n] + swar::value(d, n);
+        p += n;
+        if (n < 8) return p;
     }
     for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
     return p;
 }
 
+inline bool ShortNumber::one_word(const char*& p, const char* end) {
+    if (!swar::on || end - p < 8) return false;
+    const std::uint64_t d = swar::load(p);
+    const std::uint64_t others = swar::others(d);
+    const int n = std::countr_zero(others) / 8;
+    if (n > 6 || ((d >> (8 * n)) & 0xFF) != ('.' ^ '0')) return false;
+    const int k = std::countr_zero(others >> (8 * n + 8)) / 8;  // the point carries nothing
+    if (k == 8) return false;  // no end in the word: the fraction may go on after it
+    const std::uint64_t fraction = (d >> (8 * n + 8)) & ((std::uint64_t{1} << (8 * k)) - 1);
+    if (n + k > 0) mantissa = swar::value((d & ((std::uint64_t{1} << (8 * n)) - 1)) | fraction << (8 * n), n + k);
+    point = true;
+    fraction_digits = k;
+    p += n + 1 + k;
+    return true;
+}
+
 inline const char* ShortNumber::scan(const char* p, const char* end) {
     negative = p < end && *p == '-';
     sign = negative || (p < end && *p == '+');
-    const char* q = scan_digits(p + (sign ? 1 : 0), end, mantissa);
-    std::ptrdiff_t digits = q - p - (sign ? 1 : 0);
-    point = q < end && *q == '.';
-    if (point) {
-        const char* fraction = ++q;
+    const char* const first = p + (sign ? 1 : 0);
+    const char* q = first;
+    if (!one_word(q, end)) {
         q = scan_digits(q, end, mantissa);
-        fraction_digits = static_cast<int>(q - fraction);
-        digits += fraction_digits;
+        point = q < end && *q == '.';
+        if (point) {
+            const char* fraction = ++q;
+            q = scan_digits(q, end, mantissa);
+            fraction_digits = static_cast<int>(q - fraction);
+        }
     }
+    const std::ptrdiff_t digits = q - first - (point ? 1 : 0);
     if (q == end || digits == 0 || digits > 15) return nullptr;
     const char c = *q | 0x20;  // E and D as e and d
     exponent_letter = c == 'e' || c == 'd';
@@ -237,9 +269,9 @@ inline const char* ShortNumber::scan(const char* p, const char* end) {
         const bool exponent_sign = ++q < end && (*q == '+' || *q == '-');
         const bool exponent_negative = exponent_sign && *q == '-';
         q += exponent_sign ? 1 : 0;
-        const char* first = q;
-        for (; q < end && q - first < 3 && static_cast<unsigned>(*q - '0') < 10; ++q) exponent = exponent * 10 + (*q - '0');
-        if (q == end || q == first || q - first > 2) return nullptr;
+        const char* digit = q;
+        for (; q < end && q - digit < 3 && static_cast<unsigned>(*q - '0') < 10; ++q) exponent = exponent * 10 + (*q - '0');
+        if (q == end || q == digit || q - digit > 2) return nullptr;  // longer ones: the full scan
         if (exponent_negative) exponent = -exponent;
     }
     return ends_value(*q) && scale() >= -22 && scale() <= 22 ? q : nullptr;
@@ -249,19 +281,12 @@ inline const char* NumberScanner::feed_short(const char* p, const char* end) {
     ShortNumber n;
     const char* q = n.scan(p, end);
     if (q == nullptr) return nullptr;
-    // The whole state, as start() and feed() would leave it.
+    start(false);  // then the state as feed() would leave it
     phase_ = n.exponent_letter ? Phase::exponent_digits : n.point ? Phase::fraction : Phase::integer_digits;
-    negative_ = n.negative;
-    sign_ = n.sign;
-    point_ = n.point;
-    mantissa_digit_ = true;
-    exponent_negative_ = n.exponent < 0;
-    sticky_ = false;
+    negative_ = n.negative, sign_ = n.sign, point_ = n.point, mantissa_digit_ = true;
     kept_ = n.mantissa == 0 ? 0 : 15;  // at most 15 digits: the value is exact in mantissa_
     mantissa_ = n.mantissa;
-    scale_ = -n.fraction_digits;
-    exponent_ = n.exponent < 0 ? -n.exponent : n.exponent;
-    repeat_count_ = 0;
+    scale_ = n.scale();
     return q;
 }
 

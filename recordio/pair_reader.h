@@ -3,62 +3,47 @@
 
 #include <cstdint>
 
-#include "number_scanner.h"
 #include "runtime.h"
-#include "statement.h"
 #include "statements.h"
 
 namespace recordio {
 namespace detail {
 
-constexpr bool is_list_blank(char c) { return c == ' ' || c == '\t'; }
-
-// A short number at p, to single precision as the READ converts it; null when not one.
-[[gnu::always_inline]] inline const char* plain_real(const char* p, const char* end, float& value) {
-    ShortNumber n;
-    const char* after = n.scan(p, end);
-    if (after != nullptr) value = NumberScanner::exact_float(n.mantissa, n.scale(), n.negative);
-    return after;
+// Blanks, then at most one comma and blanks: what may stand between two values and after them.
+[[gnu::always_inline]] inline const char* skip_plain_separator(const char* p, const char* end) {
+    for (bool comma = false;; ++p) {
+        if (p == end || (*p != ' ' && *p != '\t' && (*p != ',' || comma))) return p;
+        comma = comma || *p == ',';
+    }
 }
 
-// The line at p, when it is blanks, a short number, blanks with at most one comma among them,
-// a short number, blanks with at most one comma among them, and a line end (LF or CR LF), all
-// before `end`: returns the start of the next line, with the two values in x and y. Null for
-// any other line (a null value, a slash, a repeat, a third value, a value on the next line, a
-// lone CR, the window's end): the READ knows what those do.
+// The line at p, when it is blanks, a short number, a separator, a short number, a separator
+// and a line end (LF or CR LF), all before `end`: returns the start of the next line, the two
+// values (as the READ converts them) in x and y. Null for any other line (a null value, a
+// slash, a repeat, a third value, a value on the next line, a lone CR, the window's end): the
+// READ knows what those do.
 [[gnu::always_inline]] inline const char* plain_pair(const char* p, const char* end, float& x, float& y) {
-    while (p < end && is_list_blank(*p)) ++p;
-    if ((p = plain_real(p, end, x)) == nullptr) return nullptr;
-    while (p < end && is_list_blank(*p)) ++p;
-    if (p < end && *p == ',') {
-        ++p;
-        while (p < end && is_list_blank(*p)) ++p;
-    }
-    if ((p = plain_real(p, end, y)) == nullptr) return nullptr;
-    while (p < end && is_list_blank(*p)) ++p;
-    if (p < end && *p == ',') {
-        ++p;
-        while (p < end && is_list_blank(*p)) ++p;
-    }
-    if (p < end && *p == '\r') ++p;
-    return p < end && *p == '\n' ? p + 1 : nullptr;
+    ShortNumber a, b;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if ((p = a.scan(p, end)) == nullptr || (p = b.scan(skip_plain_separator(p, end), end)) == nullptr) return nullptr;
+    p = skip_plain_separator(p, end);
+    p += p < end && *p == '\r' ? 1 : 0;
+    if (p == end || *p != '\n') return nullptr;
+    x = NumberScanner::exact_float(a.mantissa, a.scale(), a.negative);
+    y = NumberScanner::exact_float(b.mantissa, b.scale(), b.negative);
+    return p + 1;
 }
 
-// Reads the lines at the reading position that plain_pair() is sure of, calling each() after
-// each line's values are in x and y, and stops at the first other line.
+// Reads the lines at the reading position that plain_pair() is sure of, calling each() once the
+// values of each are in x and y, up to the first other line.
 template <class Each>
 void read_plain_pairs(int number, float& x, float& y, Each& each) {
-    if (number < 0 || number >= UnitTable::count) return;
+    if (number < 0 || number >= UnitTable::count || !units()[number].connected() || units()[number].end_met()) return;
     Unit& unit = units()[number];
-    if (!unit.connected() || unit.end_met()) return;
     StatementScope scope(number, Direction::reading, nullptr);  // what a report would describe
     const char* p = unit.in_pos();
-    const char* const end = unit.in_end();
     std::int64_t lines = 0;
-    float a, b;
-    while (const char* next = plain_pair(p, end, a, b)) {
-        p = next;
-        ++lines;
+    for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b); ++lines, p = next) {
         x = a;
         y = b;
         each();
@@ -71,7 +56,7 @@ void read_plain_pairs(int number, float& x, float& y, Each& each) {
 }  // namespace detail
 
 // The same as `while (read_or_end(unit, list_io, x, y)) each();`, with the common line of
-// exactly two plain values read in bulk, in place in the unit's window and without a statement
+// exactly two plain values read in bulk, in place in the unit's window, without a statement
 // each; every other line, the window's end and the end of the file go through the READ.
 // each() must not use the unit.
 template <class Each>
