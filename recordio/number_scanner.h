@@ -247,7 +247,7 @@ inline bool ShortNumber::one_word(const char*& p, const char* end) {
     return true;
 }
 
-inline const char* ShortNumber::scan(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* ShortNumber::scan(const char* p, const char* end) {
     negative = p < end && *p == '-';
     sign = negative || (p < end && *p == '+');
     const char* const first = p + (sign ? 1 : 0);
