@@ -34,7 +34,7 @@ import time
 from pathlib import Path
 
 from cases import ALL_PEERS, Workloads, find_tools, power
-from measure import CheckFailed, Runner, check_round, timed_rounds
+from measure import CheckFailed, Runner, check_round, median, timed_rounds
 from report import Report
 
 SIZES = {
@@ -108,7 +108,7 @@ def main():
     try:
         check_round(runner, cases + ([largest] if largest else []), log)
         log("every output checked")
-        timed_rounds(runner, cases, rounds, log)
+        loads = timed_rounds(runner, cases, rounds, log)
     except CheckFailed as e:
         log("CHECK FAILED: %s" % e)
         return 1
@@ -138,6 +138,8 @@ def main():
         memory.append(("xybinner, " + report.case("2").title, report.case("2").job("xybinner").peak_kib))
     report.memory(memory, largest.jobs[0] if largest else None)
     text = report.text([report.noise(), "",
+                        "Load average at the start of each round: median %.2f, %.2f to %.2f."
+                        % (median(loads), min(loads), max(loads)), "",
                         "Whole run: %.0f s; load average %.2f at the end." % (time.time() - started, os.getloadavg()[0])])
     print(text)
     if args.report:

@@ -34,16 +34,21 @@ float to_real(std::string_view text) {
 
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t'; }
 
-// The first ncell values of the grid file, grid row by grid row.
+// The first ncell values of the grid file, grid row by grid row, in one pass: from_chars finds
+// each value's end as it converts it.
 void read_counts(std::string_view text, std::vector<float>& f) {
     const char* p = text.data();
     const char* const end = p + text.size();
     for (float& value : f) {
         while (p != end && is_separator(*p)) ++p;
         if (p == end) bench::fail("too few counts", "grid file");
-        const char* first = p;
-        while (p != end && !is_separator(*p)) ++p;
-        value = to_real(std::string_view(first, static_cast<std::size_t>(p - first)));
+        double v = 0;
+        const auto result = std::from_chars(p, end, v);
+        if (result.ec != std::errc{} || (result.ptr != end && !is_separator(*result.ptr))) {
+            bench::fail("not a number", std::string_view(p, static_cast<std::size_t>(end - p)).substr(0, 20));
+        }
+        value = static_cast<float>(v);
+        p = result.ptr;
     }
 }
 
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
     const bool combined = std::string_view(argv[3]) == "2";
     const float zmax = to_real(argv[4]);
 
-    std::string text;
+    bench::WholeFile file;
     std::vector<float> f(static_cast<std::size_t>(profile.ncell()));
     std::unique_ptr<bench::NewFile> all;
     if (combined) all = std::make_unique<bench::NewFile>(trim_right(std::string("ALL") + std::string(suffix(ans))));
@@ -103,8 +108,7 @@ int main(int argc, char** argv) {
         if (age_field.find('.') == std::string::npos) bench::fail("an age without a point", age_field);
         const float age = to_real(age_field);
         const std::string input = record.substr(7, 24);
-        bench::read_whole(trim_right(input), text);
-        read_counts(text, f);
+        read_counts(file.read(trim_right(input)), f);
         if (combined) {
             write_points(age, zmax, ans, f, *all);
         } else {

@@ -1,6 +1,10 @@
 // Whole-file reads and exclusive, buffered writes of the floors, on the C library's streams.
 #include "floor_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,30 +21,41 @@ void fail(std::string_view what, std::string_view name) {
     std::exit(2);
 }
 
-void read_whole(const std::string& name, std::string& text) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) fail(std::strerror(errno), name);
-    text.clear();
+std::string_view WholeFile::read(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail(std::strerror(errno), name);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail(std::strerror(errno), name);
+    // One byte more than the size says is asked for, so that the read that returns 0 tells
+    // the end without the storage growing.
+    std::size_t size = 0;
+    std::size_t want = static_cast<std::size_t>(info.st_size) + 1;
     for (;;) {
-        const std::size_t old_size = text.size();
-        text.resize(old_size + buffer_size);
-        const std::size_t got = std::fread(text.data() + old_size, 1, buffer_size, file);
-        text.resize(old_size + got);
-        if (got < buffer_size) break;
+        if (capacity_ < want + padding) {
+            std::unique_ptr<char[]> bigger(new char[want + padding]);  // not zero-filled
+            if (size > 0) std::memcpy(bigger.get(), data_.get(), size);
+            data_ = std::move(bigger);
+            capacity_ = want + padding;
+        }
+        const ssize_t got = ::read(fd, data_.get() + size, capacity_ - padding - size);
+        if (got < 0) fail(std::strerror(errno), name);
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+        if (size == capacity_ - padding) want = 2 * capacity_;  // the file grew meanwhile
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) fail("read failed", name);
+    ::close(fd);
+    std::memset(data_.get() + size, '\n', padding);
+    return {data_.get(), size};
 }
 
 std::vector<std::string> list_records(const std::string& name, std::size_t columns) {
-    std::string text;
-    read_whole(name, text);
+    WholeFile file;
+    const std::string_view text = file.read(name);
     std::vector<std::string> records;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t line_end = text.find('\n', start);
         if (line_end == std::string::npos) line_end = text.size();
-        std::string record = text.substr(start, line_end - start);
+        std::string record(text.substr(start, line_end - start));
         start = line_end + 1;
         if (!record.empty() && record.back() == '\r') record.pop_back();
         record.resize(columns, ' ');

@@ -12,8 +12,20 @@ namespace bench {
 // Ends the floor with the message and status 2: a floor that cannot do its job has no result.
 [[noreturn]] void fail(std::string_view what, std::string_view name);
 
-// Reads the whole file into text, reusing the storage that text already has.
-void read_whole(const std::string& name, std::string& text);
+// A whole file read at once into storage that is reused from file to file and never
+// zero-filled: each byte is written once, by the read. After the file's bytes come `padding`
+// line ends, so that a reader may look a block ahead without testing for the end.
+class WholeFile {
+public:
+    static constexpr std::size_t padding = 64;
+
+    // The file's bytes, valid until the next read.
+    std::string_view read(const std::string& name);
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t capacity_ = 0;
+};
 
 // The records of a sample list, each without its line end (LF or CR LF) and blank-filled or
 // cut to `columns`, as a formatted READ of that many columns sees it.

@@ -1,15 +1,19 @@
 // gridder_floor: the least a program must do to write the gridder's grid files, as a yardstick.
 //
-// Usage: gridder_floor from_chars|short_decimals XMAX YMAX DX DY LIST ANSWER
+// Usage: gridder_floor from_chars|short_decimals|simd XMAX YMAX DX DY LIST ANSWER
 //
 // The same job as xybinner with the same answers, without the dialogue and the record I/O
-// runtime: each sample file is read whole, every value is converted to the nearest double
-// (std::from_chars, or first the exact short-decimal path) and then to single precision,
-// the pairs are counted with the gridder's own cell search, and the grid file is written in
-// the form ANSWER chooses with std::to_chars. It reads only what the benchmark writes: two
+// runtime: each sample file is read once into a buffer that is not zero-filled, and in one pass
+// over it every value is converted to the nearest double and then to single precision, the
+// pairs are counted with the gridder's own cell search, and the grid file is written in the
+// form ANSWER chooses with std::to_chars. The conversion: std::from_chars (which finds the
+// value's end as it converts); or first an exact path for short decimals; or (simd) the starts
+// of all values found by masks over 64 bytes at a time and each short value converted eight
+// digits at once, the physical yardstick of the job. It reads only what the benchmark writes: two
 // values a line, separated by blanks, tabs or a comma, without null values, slashes or repeat
 // counts; the benchmark checks its grid files against the gridder's.
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -20,6 +24,7 @@
 #include "floor_files.h"
 #include "frequency_grid.h"
 #include "short_decimal.h"
+#include "structural_scan.h"
 
 namespace {
 
@@ -36,18 +41,32 @@ constexpr std::array<bool, 256> separators = [] {
 
 bool is_separator(char c) { return separators[static_cast<unsigned char>(c)]; }
 
-// The nearest double, then single precision, as list-directed input reads a real.
-float to_real(std::string_view text, bool short_decimals) {
+enum class Conversion { from_chars, short_decimals, simd };
+
+// The value at p to the nearest double, then single precision, as list-directed input reads a
+// real; *after is where it ends.
+float to_real(const char* p, const char* end, Conversion conversion, const char** after) {
     double v = 0;
-    if (short_decimals && bench::short_decimal(text.data(), text.data() + text.size(), v)) {
-        return static_cast<float>(v);
+    const char* stop = nullptr;
+    if (conversion == Conversion::simd) {
+        float f = 0;
+        if ((stop = bench::swar_decimal(p, f)) != nullptr) {
+            *after = stop;
+            return f;
+        }
     }
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) bench::fail("not a number", text);
+    if (stop == nullptr && conversion != Conversion::from_chars) stop = bench::short_decimal(p, end, v);
+    if (stop == nullptr) {
+        const auto result = std::from_chars(p + (*p == '+' ? 1 : 0), end, v);
+        if (result.ec != std::errc{}) bench::fail("not a number", std::string_view(p, static_cast<std::size_t>(end - p)).substr(0, 20));
+        stop = result.ptr;
+    }
+    if (stop != end && !is_separator(*stop)) bench::fail("not a number", std::string_view(p, static_cast<std::size_t>(stop + 1 - p)));
+    *after = stop;
     return static_cast<float>(v);
 }
 
-void count_pairs(std::string_view text, bool short_decimals, FrequencyGrid& grid) {
+void count_pairs(std::string_view text, Conversion conversion, FrequencyGrid& grid) {
     const char* p = text.data();
     const char* const end = p + text.size();
     bool have_x = false;
@@ -55,12 +74,36 @@ void count_pairs(std::string_view text, bool short_decimals, FrequencyGrid& grid
     for (;;) {
         while (p != end && is_separator(*p)) ++p;
         if (p == end) break;
-        const char* first = p;
-        while (p != end && !is_separator(*p)) ++p;
-        const float value = to_real(std::string_view(first, static_cast<std::size_t>(p - first)), short_decimals);
+        const float value = to_real(p, end, conversion, &p);
         if (have_x) grid.count(x, value);
         x = value;
         have_x = !have_x;
+    }
+}
+
+// Every value starts where a separator is followed by anything else: 64 bytes give 64 bits of
+// separators, and their starts are the bits set in turn. The text is followed by padding.
+void count_pairs_simd(std::string_view text, FrequencyGrid& grid) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    bool have_x = false;
+    float x = 0;
+    std::uint64_t previous_separator = 1;  // the start of the text follows a separator
+    const char* after = begin;              // the end of the last value converted
+    for (const char* block = begin; block < end; block += 64) {
+        const std::uint64_t ends = bench::separator_mask(block);
+        std::uint64_t starts = ~ends & ((ends << 1) | previous_separator);
+        previous_separator = ends >> 63;
+        while (starts != 0) {
+            const char* p = block + std::countr_zero(starts);
+            starts &= starts - 1;
+            if (p >= end) break;
+            if (p < after) continue;  // inside a value that reached this block
+            const float value = to_real(p, end, Conversion::simd, &after);
+            if (have_x) grid.count(x, value);
+            x = value;
+            have_x = !have_x;
+        }
     }
 }
 
@@ -118,17 +161,23 @@ std::string trim_right(std::string name) {
     return name;
 }
 
-float answer_real(const char* text) { return to_real(text, false); }
+float answer_real(const char* text) {
+    const std::string_view s = text;
+    const char* after = nullptr;
+    return to_real(s.data(), s.data() + s.size(), Conversion::from_chars, &after);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 8) {
-        bench::fail("usage: gridder_floor from_chars|short_decimals XMAX YMAX DX DY LIST ANSWER", "arguments");
+        bench::fail("usage: gridder_floor from_chars|short_decimals|simd XMAX YMAX DX DY LIST ANSWER", "arguments");
     }
     const std::string_view mode = argv[1];
-    if (mode != "from_chars" && mode != "short_decimals") bench::fail("unknown conversion", mode);
-    const bool short_decimals = mode == "short_decimals";
+    if (mode != "from_chars" && mode != "short_decimals" && mode != "simd") bench::fail("unknown conversion", mode);
+    const Conversion conversion = mode == "simd"             ? Conversion::simd
+                                  : mode == "short_decimals" ? Conversion::short_decimals
+                                                             : Conversion::from_chars;
     const float dx = answer_real(argv[4]);
     const float dy = answer_real(argv[5]);
     const auto nx = gridder::class_count(answer_real(argv[2]), dx);
@@ -138,14 +187,18 @@ int main(int argc, char** argv) {
     }
     const bool converter_ready = std::string_view(argv[7]) == "1";
 
-    std::string text;
+    bench::WholeFile file;
     FrequencyGrid grid(dx, dy, *nx, *ny);
     // The stem: the record's first 16 columns, blank-filled.
     for (const std::string& record : bench::list_records(argv[6], 16)) {
         const std::string output = record + "_grd.txt";
-        bench::read_whole(trim_right(record + ".txt"), text);
+        const std::string_view text = file.read(trim_right(record + ".txt"));
         grid.clear();
-        count_pairs(text, short_decimals, grid);
+        if (conversion == Conversion::simd) {
+            count_pairs_simd(text, grid);
+        } else {
+            count_pairs(text, conversion, grid);
+        }
         bench::NewFile out(trim_right(output));
         if (converter_ready) {
             write_converter_ready(grid, out);

@@ -6,6 +6,7 @@ well (Job.check) and records their digests, and every later run must write the s
 """
 
 import hashlib
+import os
 import random
 import subprocess
 from dataclasses import dataclass, field
@@ -130,10 +131,13 @@ def check_round(runner, cases, log):
 
 
 def timed_rounds(runner, cases, rounds, log):
-    """rounds rounds; in each, every case's jobs in a fresh shuffled order, repeat times."""
+    """rounds rounds; in each, every case's jobs in a fresh shuffled order, repeat times. Returns
+    the load average at the start of each round."""
     rng = random.Random(1)
+    loads = []
     for r in range(rounds):
-        log("round %d of %d" % (r + 1, rounds))
+        loads.append(os.getloadavg()[0])
+        log("round %d of %d (load average %.2f)" % (r + 1, rounds, loads[-1]))
         for case in cases:
             order = list(case.jobs)
             rng.shuffle(order)
@@ -143,3 +147,4 @@ def timed_rounds(runner, cases, rounds, log):
                     per_job[id(job)].append(runner.run(job, first=False))
             for job in order:
                 job.times.append(median(per_job[id(job)]))
+    return loads

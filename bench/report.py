@@ -61,7 +61,9 @@ class Report:
         self.tools_table(case)
         program, base = case.job("xybinner"), case.job(case.baseline)
         r = paired(program, base)
-        self.target("%s: xybinner / floor (from_chars), aim 0.75" % case.title, ratio_text(r), r[0] <= 1.0)
+        # One large sample is the input path's own measure; many small ones add opening files.
+        most = 0.6 if case.key.startswith("1-") else 1.0
+        self.target("%s: xybinner / floor (from_chars), at most %.1f" % (case.title, most), ratio_text(r), r[0] <= most)
         numpy_jobs = [j for j in case.jobs if j.tool.startswith("numpy")]
         if numpy_jobs:
             # numpy's fastest: the faster of its parses in each round.
@@ -70,8 +72,9 @@ class Report:
             self.lines.append("xybinner is %.1f times as fast as numpy's fastest (the faster numpy peer of each "
                               "round), paired (quartiles %.1f–%.1f)." % r)
             self.lines.append("")
-            self.target("%s: xybinner at least 6 times as fast as numpy's fastest" % case.title,
-                        "%.1f" % r[0], r[0] >= 6)
+            least = 8 if case.key == "1-1000000" else 6
+            self.target("%s: xybinner at least %d times as fast as numpy's fastest" % (case.title, least),
+                        "%.1f" % r[0], r[0] >= least)
 
     def class_counts(self, sizes, pairs):
         self.lines.append("### %s pairs into n by n classes" % pairs)
@@ -115,7 +118,7 @@ class Report:
     def converter(self, case):
         self.tools_table(case)
         r = paired(case.job("cubestacker4"), case.job(case.baseline))
-        self.target("%s: cubestacker4 / floor (to_chars), at most 1.5" % case.title, ratio_text(r), r[0] <= 1.5)
+        self.target("%s: cubestacker4 / floor (to_chars), at most 1.0" % case.title, ratio_text(r), r[0] <= 1.0)
 
     def start_up(self, case):
         base = case.job(case.baseline)
@@ -125,8 +128,8 @@ class Report:
             over = paired(j, base, lambda x, y: (x - y) * 1000)
             rows.append([j.tool, ms(median(j.times)), "%.2f ms (%.2f–%.2f)" % over, mib(j.peak_kib)])
             if j is not base:
-                self.target("%s: %s over the C hello-world (at most 2 ms)" % (case.title, j.tool),
-                            "%.2f ms" % over[0], over[0] <= 2)
+                self.target("%s: %s over the C hello-world (at most 0.5 ms)" % (case.title, j.tool),
+                            "%.2f ms" % over[0], over[0] <= 0.5)
         self.table(["tool", "median of %d runs a round" % case.repeat, "over the hello-world, paired (quartiles)",
                     "peak RSS"], rows)
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -23,6 +24,24 @@ inline float to_single(double value) {
     }
     return static_cast<float>(value);
 }
+// A short number, scanned in one pass and kept in registers: a sign, at most 15 digits with at
+// most one point, an exponent of one or two digits, and a value m * 10^e with e from -22 to 22.
+struct ShortNumber {
+    std::uint64_t mantissa = 0;  // every digit, as an integer
+    int fraction_digits = 0;
+    int exponent = 0;
+    bool negative = false, sign = false, point = false, exponent_letter = false;
+
+    // Scans the number at p and returns where it ends, before a character that ends a value
+    // and before `end`; null (and nothing certain) for any other text.
+    const char* scan(const char* p, const char* end);
+    // value = mantissa * 10^scale()
+    int scale() const { return exponent - fraction_digits; }
+
+private:
+    // The common digits, point and digits that end within the 8 bytes at p, in one step.
+    bool one_word(const char*& p, const char* end);
+};
 
 // A number is a sign, digits with at most one point and at least one digit, then optionally an
 // exponent: E, e, D or d, an optional sign, digits. In list-directed input "r*c" stands for r
@@ -40,8 +59,8 @@ public:
     // character that ends a value (blank, tab, comma, slash, CR, LF), or at the character that
     // made the text no number at all (then bad() is true).
     const char* feed(const char* p, const char* end);
-    // Starts and scans, in one tight loop, the common value that is a sign, at most 15 digits
-    // and a point, ended before `end`; null (and nothing scanned) for any other value.
+    // Starts and scans the common value that is a short number ended before `end`; null (and
+    // nothing scanned) for any other value.
     const char* feed_short(const char* p, const char* end);
     // A character that ends no value and belongs to no number (a CR inside a value).
     void take_bad_character() { phase_ = Phase::bad; }
@@ -60,6 +79,8 @@ public:
 
     // The nearest double, then rounded to single precision. Requires is_real().
     float to_float() const;
+    // m * 10^e rounded as to_float() does, for m below 10^15 and e from -22 to 22.
+    static float exact_float(std::uint64_t m, std::int64_t e, bool negative);
     // The nearest double. Requires is_real().
     double to_double() const;
     // The integer, or false when it does not fit 32 bits. Requires is_integer().
@@ -131,41 +152,48 @@ inline const char* NumberScanner::stop(const char* p) {
     return p;
 }
 
+// Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication or
+// division rounds to the nearest double, as from_chars would.
+inline double exact_double(std::uint64_t m, std::int64_t e, bool negative) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto d = static_cast<double>(m);
+    const double v = e < 0 ? d / powers[-e] : d * powers[e];
+    return negative ? -v : v;
+}
+
 inline double NumberScanner::to_double() const {
     const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
-    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) {
-        // Up to 15 digits and a power of ten up to 1e22 are exact doubles, so one multiplication
-        // or division rounds to the nearest double, as from_chars would.
-        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const auto m = static_cast<double>(mantissa_);
-        const double v = e < 0 ? m / powers[-e] : m * powers[e];
-        return negative_ ? -v : v;
-    }
+    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) return exact_double(mantissa_, e, negative_);
     return long_to_double();
+}
+
+inline float NumberScanner::exact_float(std::uint64_t m, std::int64_t e, bool negative) {
+    if (e < 0 && m != 0) {
+        // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
+        // m times the nearest double of 10^-k is within 2.5 units in the last place of that
+        // nearest double, so where no double six places either side of the product is halfway
+        // between two floats (its low 29 bits 2^28: the value is far from the subnormals and
+        // from overflow here), that float is the one. Only next to a float's midpoint (or on
+        // it) does the division decide.
+        static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                            1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                            1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+        const double product = static_cast<double>(m) * tenths[-e];
+        const std::uint64_t low = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
+        if (low - ((std::uint64_t{1} << 28) - 6) > 12) {
+            const auto f = static_cast<float>(product);
+            return negative ? -f : f;
+        }
+    }
+    return to_single(exact_double(m, e, negative));
 }
 
 inline float NumberScanner::to_float() const {
     const std::int64_t e = scale_ + (exponent_negative_ ? -exponent_ : exponent_);
-    if (kept_ <= 15 && !sticky_ && e < 0 && e >= -22) {
-        // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
-        // m times the nearest double of 10^-k is within 2.5 units in the last place of that
-        // nearest double, so where every double six places either side of the product rounds
-        // to the same float, that float is the one. Only next to a float's midpoint (or on it)
-        // does the division decide.
-        static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                            1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                            1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-        const double product = static_cast<double>(mantissa_) * tenths[-e];
-        const auto bits = std::bit_cast<std::uint64_t>(product);
-        const auto f = static_cast<float>(product);
-        if (mantissa_ != 0 && static_cast<float>(std::bit_cast<double>(bits - 6)) == f &&
-            static_cast<float>(std::bit_cast<double>(bits + 6)) == f) {
-            return negative_ ? -f : f;
-        }
-    }
-    return to_single(to_double());
+    if (kept_ <= 15 && !sticky_ && e >= -22 && e <= 22) return exact_float(mantissa_, e, negative_);
+    return to_single(long_to_double());
 }
 
 inline void NumberScanner::digit(int d, bool fraction) {
@@ -184,36 +212,98 @@ inline void NumberScanner::digit(int d, bool fraction) {
     }
 }
 
-inline const char* NumberScanner::feed_short(const char* p, const char* end) {
-    const char* q = p;
-    const bool negative = q < end && *q == '-';
-    const bool sign = negative || (q < end && *q == '+');
-    if (sign) ++q;
-    std::uint64_t m = 0;
-    const char* first = q;
-    while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
-    const auto integer_digits = q - first;
-    const bool point = q < end && *q == '.';
-    std::ptrdiff_t fraction_digits = 0;
-    if (point) {
-        const char* fraction = ++q;
-        while (q < end && static_cast<unsigned>(*q - '0') < 10) m = m * 10 + static_cast<unsigned>(*q++ - '0');
-        fraction_digits = q - fraction;
+// Digits eight at a time: a word of 8 bytes, first byte lowest, each byte xor '0' (a digit's
+// byte is then 0 to 9, any other byte more).
+namespace swar {
+// The top bit of every byte of 10 or more; a carry starts only at such a byte, so the lowest
+// bit set is exact.
+inline std::uint64_t others(std::uint64_t d) { return ((d + 0x7676767676767676) | d) & 0x8080808080808080; }
+// The value of the lowest n digit bytes (n from 1 to 8).
+inline std::uint64_t value(std::uint64_t d, int n) {
+    d <<= 64 - 8 * n;  // the digits at the top, zeros (leading digits) below
+    d = d * 10 + (d >> 8);
+    return ((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+            ((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+}
+inline std::uint64_t load(const char* p) {
+    std::uint64_t d;
+    std::memcpy(&d, p, 8);
+    return d ^ 0x3030303030303030;
+}
+constexpr bool on = std::endian::native == std::endian::little;
+}  // namespace swar
+
+// The digits from p on, added to m: returns the first byte that is no digit (or end).
+inline const char* scan_digits(const char* p, const char* end, std::uint64_t& m) {
+    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (swar::on && end - p >= 8) {
+        const std::uint64_t d = swar::load(p);
+        const int n = std::countr_zero(swar::others(d)) / 8;
+        if (n == 0) return p;
+        m = m * powers[n] + swar::value(d, n);
+        p += n;
+        if (n < 8) return p;
     }
-    const std::ptrdiff_t digits = integer_digits + fraction_digits;
-    if (q == end || digits == 0 || digits > 15 || !ends_value(*q)) return nullptr;
-    // The whole state, as start() and feed() would leave it.
-    phase_ = point ? Phase::fraction : Phase::integer_digits;
-    negative_ = negative;
-    sign_ = sign;
-    point_ = point;
-    mantissa_digit_ = true;
-    exponent_negative_ = sticky_ = false;
-    kept_ = m == 0 ? 0 : static_cast<int>(digits);  // at most 15: the value is exact in mantissa_
-    mantissa_ = m;
-    scale_ = -fraction_digits;
-    exponent_ = 0;
-    repeat_count_ = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p) m = m * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
+inline bool ShortNumber::one_word(const char*& p, const char* end) {
+    if (!swar::on || end - p < 8) return false;
+    const std::uint64_t d = swar::load(p);
+    const std::uint64_t others = swar::others(d);
+    const int n = std::countr_zero(others) / 8;
+    if (n > 6 || ((d >> (8 * n)) & 0xFF) != ('.' ^ '0')) return false;
+    const int k = std::countr_zero(others >> (8 * n + 8)) / 8;  // the point carries nothing
+    if (k == 8) return false;  // no end in the word: the fraction may go on after it
+    const std::uint64_t fraction = (d >> (8 * n + 8)) & ((std::uint64_t{1} << (8 * k)) - 1);
+    if (n + k > 0) mantissa = swar::value((d & ((std::uint64_t{1} << (8 * n)) - 1)) | fraction << (8 * n), n + k);
+    point = true;
+    fraction_digits = k;
+    p += n + 1 + k;
+    return true;
+}
+
+[[gnu::always_inline]] inline const char* ShortNumber::scan(const char* p, const char* end) {
+    negative = p < end && *p == '-';
+    sign = negative || (p < end && *p == '+');
+    const char* const first = p + (sign ? 1 : 0);
+    const char* q = first;
+    if (!one_word(q, end)) {
+        q = scan_digits(q, end, mantissa);
+        point = q < end && *q == '.';
+        if (point) {
+            const char* fraction = ++q;
+            q = scan_digits(q, end, mantissa);
+            fraction_digits = static_cast<int>(q - fraction);
+        }
+    }
+    const std::ptrdiff_t digits = q - first - (point ? 1 : 0);
+    if (q == end || digits == 0 || digits > 15) return nullptr;
+    const char c = *q | 0x20;  // E and D as e and d
+    exponent_letter = c == 'e' || c == 'd';
+    if (exponent_letter) {
+        const bool exponent_sign = ++q < end && (*q == '+' || *q == '-');
+        const bool exponent_negative = exponent_sign && *q == '-';
+        q += exponent_sign ? 1 : 0;
+        const char* digit = q;
+        for (; q < end && q - digit < 3 && static_cast<unsigned>(*q - '0') < 10; ++q) exponent = exponent * 10 + (*q - '0');
+        if (q == end || q == digit || q - digit > 2) return nullptr;  // longer ones: the full scan
+        if (exponent_negative) exponent = -exponent;
+    }
+    return ends_value(*q) && scale() >= -22 && scale() <= 22 ? q : nullptr;
+}
+
+inline const char* NumberScanner::feed_short(const char* p, const char* end) {
+    ShortNumber n;
+    const char* q = n.scan(p, end);
+    if (q == nullptr) return nullptr;
+    start(false);  // then the state as feed() would leave it
+    phase_ = n.exponent_letter ? Phase::exponent_digits : n.point ? Phase::fraction : Phase::integer_digits;
+    negative_ = n.negative, sign_ = n.sign, point_ = n.point, mantissa_digit_ = true;
+    kept_ = n.mantissa == 0 ? 0 : 15;  // at most 15 digits: the value is exact in mantissa_
+    mantissa_ = n.mantissa;
+    scale_ = n.scale();
     return q;
 }
 

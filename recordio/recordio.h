@@ -3,5 +3,6 @@
 
 #include "fixed_field.h"
 #include "format.h"
+#include "pair_reader.h"
 #include "program.h"
 #include "statements.h"

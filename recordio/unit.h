@@ -42,8 +42,8 @@ public:
     // Reads more of the file into the window, keeping what is not read yet. False at the end of
     // the file, or after a failed read (read_error()): the READ has then met the end.
     bool in_more();
-    // A reader passed a line end.
-    void in_line_ended() { ++lines_ended_; after_line_end_ = true; }
+    // A reader passed a line end (or as many as it says).
+    void in_line_ended(std::int64_t lines = 1) { lines_ended_ += lines; after_line_end_ = true; }
     int read_error() const { return read_error_; }
 
     // The first n columns of the line at the reading position (fewer when the line is shorter),

@@ -1,0 +1,71 @@
+// Lines of exactly two plain values, read in bulk beside the list-directed READ of two reals.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime.h"
+#include "statements.h"
+
+namespace recordio {
+namespace detail {
+
+// Blanks, then at most one comma and blanks: what may stand between two values and after them.
+[[gnu::always_inline]] inline const char* skip_plain_separator(const char* p, const char* end) {
+    for (bool comma = false;; ++p) {
+        if (p == end || (*p != ' ' && *p != '\t' && (*p != ',' || comma))) return p;
+        comma = comma || *p == ',';
+    }
+}
+
+// The line at p, when it is blanks, a short number, a separator, a short number, a separator
+// and a line end (LF or CR LF), all before `end`: returns the start of the next line, the two
+// values (as the READ converts them) in x and y. Null for any other line (a null value, a
+// slash, a repeat, a third value, a value on the next line, a lone CR, the window's end): the
+// READ knows what those do.
+[[gnu::always_inline]] inline const char* plain_pair(const char* p, const char* end, float& x, float& y) {
+    ShortNumber a, b;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if ((p = a.scan(p, end)) == nullptr || (p = b.scan(skip_plain_separator(p, end), end)) == nullptr) return nullptr;
+    p = skip_plain_separator(p, end);
+    p += p < end && *p == '\r' ? 1 : 0;
+    if (p == end || *p != '\n') return nullptr;
+    x = NumberScanner::exact_float(a.mantissa, a.scale(), a.negative);
+    y = NumberScanner::exact_float(b.mantissa, b.scale(), b.negative);
+    return p + 1;
+}
+
+// Reads the lines at the reading position that plain_pair() is sure of, calling each() once the
+// values of each are in x and y, up to the first other line.
+template <class Each>
+void read_plain_pairs(int number, float& x, float& y, Each& each) {
+    if (number < 0 || number >= UnitTable::count || !units()[number].connected() || units()[number].end_met()) return;
+    Unit& unit = units()[number];
+    StatementScope scope(number, Direction::reading, nullptr);  // what a report would describe
+    const char* p = unit.in_pos();
+    std::int64_t lines = 0;
+    for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b); ++lines, p = next) {
+        x = a;
+        y = b;
+        each();
+    }
+    if (lines == 0) return;
+    unit.in_line_ended(lines);
+    unit.in_consume(p);
+}
+
+}  // namespace detail
+
+// The same as `while (read_or_end(unit, list_io, x, y)) each();`, with the common line of
+// exactly two plain values read in bulk, in place in the unit's window, without a statement
+// each; every other line, the window's end and the end of the file go through the READ.
+// each() must not use the unit.
+template <class Each>
+void read_pairs_until_end(int unit, float& x, float& y, Each&& each) {
+    for (;;) {
+        detail::read_plain_pairs(unit, x, y, each);
+        if (!read_or_end(unit, list_io, x, y)) return;
+        each();
+    }
+}
+
+}  // namespace recordio

@@ -1,0 +1,132 @@
+// Fuzz target: lines of two reals read in bulk, held line by line against the list-directed READ.
+//
+// One file is connected twice: unit 15 is read by the bulk path and, at every line it leaves,
+// by a READ of two reals; unit 16 by that READ alone. Every line read in bulk must be one the
+// READ reads with the same two values, and every READ after the bulk path stops must give the
+// same status, lines and values as on unit 16. The first byte of an input places the file in the
+// unit's first block (input_file.h). After it, either the byte 'R' and a seed of random lines
+// (values short and long, with exponents, signs, nulls, repeats and slashes, separators and
+// line ends, mostly the common line of two values), or the file itself.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "input_file.h"
+#include "recordio/recordio.h"
+
+namespace {
+
+using recordio::IoStatus;
+
+constexpr std::uint32_t unchanged = 0x7fc0dead;  // a NaN: no text reads as one
+constexpr long most_reads = 20000;
+
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {  // splitmix64
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        return z ^ (z >> 31);
+    }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+    template <std::size_t N>
+    const char* pick(const char* const (&texts)[N]) { return texts[below(N)]; }
+};
+
+// A decimal of 1 to 18 digits with or without a point, sign and exponent: around the limits of
+// the short numbers (15 digits, two exponent digits, a scale of 22).
+std::string random_number(Random& r) {
+    static const char* const signs[] = {"", "", "", "-", "+"};
+    static const char* const letters[] = {"E", "e", "D", "d"};
+    static const char* const exponent_signs[] = {"", "+", "-"};
+    std::string text = r.pick(signs);
+    const std::size_t digits = 1 + r.below(r.below(4) == 0 ? 18 : 6);
+    const std::size_t point = r.below(digits + 2);  // beyond the digits: no point
+    for (std::size_t k = 0; k < digits; ++k) {
+        if (k == point) text += '.';
+        text += static_cast<char>('0' + r.below(10));
+    }
+    if (point == digits) text += '.';
+    if (r.below(5) == 0) {
+        text += r.pick(letters);
+        text += r.pick(exponent_signs);
+        const std::size_t exponent_digits = r.below(4);  // none: no number
+        for (std::size_t k = 0; k < exponent_digits; ++k) text += static_cast<char>('0' + r.below(k == 0 ? 3 : 10));
+    }
+    return text;
+}
+
+std::string random_lines(Random& r) {
+    static const char* const others[] = {"",  ",", "/", "3*", "2*1.5", "*", ".", "-", "1.2.3", "x",  "0x1p3",
+                                         "\r", "nan", "9.126213550567627", "5748504902749e23", "1e-23", "1e22"};
+    static const char* const blanks[] = {"", "", " ", "  ", "\t", " \t "};
+    static const char* const separators[] = {" ", " ", ",", ", ", " ,", "\t", " , ", ",,", " \t, \t", "\n", "\r\n", "/"};
+    static const char* const tails[] = {"", "", "", " ", ",", " , ", "\t", " 3", ",7", "/", " x", "\r", "\r\r"};
+    static const char* const line_ends[] = {"\n", "\n", "\n", "\r\n", "\r\n", "\r", "\n\n", "\r\n\r\n"};
+    std::string lines;
+    const std::size_t count = 1 + r.below(3000);
+    for (std::size_t k = 0; k < count; ++k) {
+        lines += r.pick(blanks);
+        lines += r.below(20) == 0 ? r.pick(others) : random_number(r);
+        lines += r.below(8) == 0 ? r.pick(separators) : r.pick(blanks) + std::string(r.below(3) == 0 ? "," : "") + r.pick(blanks);
+        lines += r.below(20) == 0 ? r.pick(others) : random_number(r);
+        if (r.below(4) == 0) lines += r.pick(tails);
+        if (k + 1 < count || r.below(2) == 0) lines += r.pick(line_ends);
+    }
+    return lines;
+}
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+void same(const IoStatus& bulk, const IoStatus& read, float x, float y, float rx, float ry, long n) {
+    char what[200];
+    if (bulk.kind != read.kind || bulk.message != read.message || bulk.first_line != read.first_line ||
+        bulk.last_line != read.last_line || bulk.discarded_values != read.discarded_values) {
+        std::snprintf(what, sizeof what, "status %d \"%s\" lines %lld-%lld, alone %d \"%s\" lines %lld-%lld",
+                      static_cast<int>(bulk.kind), bulk.message.c_str(), static_cast<long long>(bulk.first_line),
+                      static_cast<long long>(bulk.last_line), static_cast<int>(read.kind), read.message.c_str(),
+                      static_cast<long long>(read.first_line), static_cast<long long>(read.last_line));
+        fuzzmodel::disagree(what, n);
+    }
+    if (bits(x) != bits(rx) || bits(y) != bits(ry)) {
+        std::snprintf(what, sizeof what, "values 0x%08x 0x%08x, alone 0x%08x 0x%08x", static_cast<unsigned>(bits(x)),
+                      static_cast<unsigned>(bits(y)), static_cast<unsigned>(bits(rx)), static_cast<unsigned>(bits(ry)));
+        fuzzmodel::disagree(what, n);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (!content.empty() && content[0] == 'R') {
+        Random r{0};
+        for (std::size_t k = 1; k < content.size(); ++k) r.state = r.state * 131 + static_cast<unsigned char>(content[k]);
+        content = random_lines(r);
+    }
+    const std::string bytes = fuzzmodel::file_bytes(data[0], content);
+    const fuzzmodel::InputFile bulk_file(15, bytes);
+    const fuzzmodel::InputFile read_file(16, bytes);
+
+    float x = std::bit_cast<float>(unchanged), y = x, rx = x, ry = x;
+    long n = 0;
+    auto each = [&] {
+        ++n;
+        IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
+        if (read.first_line != read.last_line) fuzzmodel::disagree("the READ took two lines", n);
+        read.first_line = read.last_line = 0;  // the bulk path counts its lines only at its end
+        same(IoStatus{}, read, x, y, rx, ry, n);
+    };
+    while (n < most_reads) {
+        recordio::detail::read_plain_pairs(15, x, y, each);
+        ++n;
+        const IoStatus bulk = recordio::read_status(15, recordio::list_io, x, y);
+        const IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
+        same(bulk, read, x, y, rx, ry, n);
+        if (bulk.kind == IoStatus::Kind::end_of_file) break;
+    }
+    return 0;
+}
