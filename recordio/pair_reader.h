@@ -38,9 +38,10 @@ namespace detail {
 // values of each are in x and y, up to the first other line.
 template <class Each>
 void read_plain_pairs(int number, float& x, float& y, Each& each) {
-    if (number < 0 || number >= UnitTable::count || !units()[number].connected() || units()[number].end_met()) return;
-    Unit& unit = units()[number];
-    StatementScope scope(number, Direction::reading, nullptr);  // what a report would describe
+    Unit* found = units().find(number);
+    if (found == nullptr || !found->connected() || found->end_met()) return;
+    Unit& unit = *found;
+    StatementScope scope(number, Statement::read, nullptr);  // what a report would describe
     const char* p = unit.in_pos();
     std::int64_t lines = 0;
     for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b); ++lines, p = next) {
