@@ -27,6 +27,7 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "model"))
 from rules import f32, z_value  # noqa: E402  (the one model of the rules)
+from example_run import run_example  # noqa: E402
 PLOT_POINTS = ROOT / "scripts" / "plot-points"
 BUILD = None          # set from the command line
 
@@ -93,12 +94,7 @@ class ExampleStacks(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.temp = pathlib.Path(tempfile.mkdtemp(prefix="plot-"))
-        cls.run_dir = cls.temp / "run"
-        result = subprocess.run(["bash", str(ROOT / "scripts" / "pipeline"), str(BUILD), str(cls.run_dir)],
-                                stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        if result.returncode != 0:
-            raise RuntimeError("scripts/pipeline failed:\n" + result.stdout + result.stderr)
+        cls.temp, cls.run_dir = run_example(BUILD, "plot-")
 
     @classmethod
     def tearDownClass(cls):

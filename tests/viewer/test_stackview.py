@@ -30,6 +30,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import browser  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "model"))
+from example_run import run_example  # noqa: E402
 BUILD = None          # set from the command line
 
 
@@ -96,12 +98,7 @@ class ExampleViews(ViewChecks):
 
     @classmethod
     def setUpClass(cls):
-        cls.temp = pathlib.Path(tempfile.mkdtemp(prefix="stackview-"))
-        cls.run_dir = cls.temp / "run"
-        result = subprocess.run(["bash", str(ROOT / "scripts" / "pipeline"), str(BUILD), str(cls.run_dir)],
-                                stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        if result.returncode != 0:
-            raise RuntimeError("scripts/pipeline failed:\n" + result.stdout + result.stderr)
+        cls.temp, cls.run_dir = run_example(BUILD, "stackview-")
 
     @classmethod
     def tearDownClass(cls):
