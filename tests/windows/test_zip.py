@@ -283,6 +283,12 @@ class Zip(unittest.TestCase):
                 self.assertEqual(sorted(p.name for p in made.iterdir()),
                                  sorted(promised | {stem_of(name) + ".txt" for name in expected}))
                 self.check_prepared(made, expected)
+                # README.txt's examples of a stem and of the converter's list are these samples'.
+                first = next(iter(expected))
+                self.assertIn("%s becomes %s" % (first, stem_of(first)), " ".join(text.split()))
+                shown = re.findall(r"^ {7}( *\d+\.\d* \S+_grd\.txt)$", text.replace("\r\n", "\n"), re.M)
+                self.assertGreater(len(shown), 1)
+                self.assertLessEqual(set(shown), set((made / "age_list.txt").read_text().splitlines()))
             elif program == "xyscan.exe":
                 scan = self.wine(exe[program], args, folder)
                 self.assertEqual(scan.returncode, 0, scan.stdout + scan.stderr)
