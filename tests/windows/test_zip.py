@@ -285,7 +285,8 @@ class Zip(unittest.TestCase):
                 self.check_prepared(made, expected)
                 # README.txt's examples of a stem and of the converter's list are these samples'.
                 first = next(iter(expected))
-                self.assertIn("%s becomes %s" % (first, stem_of(first)), " ".join(text.split()))
+                example = "%s becomes %s" % (first, stem_of(first))
+                self.assertTrue(example in " ".join(text.split()), "README.txt does not say: " + example)
                 shown = re.findall(r"^ {7}( *\d+\.\d* \S+_grd\.txt)$", text.replace("\r\n", "\n"), re.M)
                 self.assertGreater(len(shown), 1)
                 self.assertLessEqual(set(shown), set((made / "age_list.txt").read_text().splitlines()))
