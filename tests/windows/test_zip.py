@@ -245,6 +245,27 @@ class Zip(unittest.TestCase):
         self.assertEqual(counts, expected)
         self.assertGreater(sum(expected), 500)
 
+    def test_the_menardii_example_from_the_zip_alone_under_wine(self):
+        """README.txt's last lines of "Trying the example": cubestacker3, all samples in one file."""
+        work = self.temp / "menardii"
+        shutil.copytree(self.top / "examples" / "menardii", work)
+        exe = self.programs()
+        for program, answers in (("xybinner.exe", ["700,1600", "50,100", "menardii.txt", "1", "go"]),
+                                 ("cubestacker3.exe", ["menardii_ages.txt", "2", "2", "4.611", "go"])):
+            self.at_console(exe[program], answers, work)
+        view = self.wine(exe["stackview.exe"], ["-o", "menardii-stack.html", "ALL_XYZFn.txt"], work)
+        self.assertEqual(view.returncode, 0, view.stderr)
+
+        # One sample a run of 14 by 16 records, in the order of the converter's list.
+        records = (work / "ALL_XYZFn.txt").read_text().splitlines()
+        samples = (work / "menardii_ages.txt").read_text().splitlines()
+        self.assertEqual(len(records), len(samples) * 14 * 16)
+        expected = [sum(1 for line in records[k:k + 14 * 16] if float(line.split(",")[3]) > 0)
+                    for k in range(0, len(records), 14 * 16)]
+        counts = [int(n) for _, n in self.drawn_in_browser(work / "menardii-stack.html")]
+        self.assertEqual(counts, expected)
+        self.assertGreater(sum(expected), 500)
+
     def test_a_table_to_the_view_from_the_zip_alone_under_wine(self):
         """README.txt's "From a table to the view": its commands as it writes them, the answers
         its steps and its settings for cubestacker4 give, on a spreadsheet's CSV export."""
