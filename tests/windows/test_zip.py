@@ -6,10 +6,10 @@ Usage: test_zip.py ZIP WINDOWS_BUILD
 The zip must hold exactly what README.txt lists under "In this folder" (a listed program that
 this tree does not build yet may be missing, with a note), with the repository's example data,
 Windows line ends in every text file, and the guide as one page with its pictures inside. Then,
-from the unpacked zip alone and under Wine ($WINELOADER in $WINEPREFIX), two walks the README's
-way, each through xyscan, xybinner and cubestacker4 at a console, and stackview, to a view that
-headless Chromium opens offline and that must draw every record with F above 0 of the point
-files: the leptoporus example ("Trying the example"), and a table of measurements as a Windows
+from the unpacked zip alone and under Wine ($WINELOADER in $WINEPREFIX), walks the README's way,
+each through xybinner and a converter at a console, and stackview, to a view that headless
+Chromium opens offline and that must draw every record with F above 0 of the point files: the
+two examples ("Trying the example"), and a table of measurements as a Windows
 spreadsheet exports it, through xyprep first, with the commands of "From a table to the view"
 as README.txt writes them. The table's grid files and points are checked against a recount of
 the table made here.
