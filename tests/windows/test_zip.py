@@ -6,14 +6,21 @@ Usage: test_zip.py ZIP WINDOWS_BUILD
 The zip must hold exactly what README.txt lists under "In this folder" (a listed program that
 this tree does not build yet may be missing, with a note), with the repository's example data,
 Windows line ends in every text file, and the guide as one page with its pictures inside. Then,
-from the unpacked zip alone and under Wine ($WINELOADER in $WINEPREFIX), the leptoporus example
-goes the README's way: xyscan, xybinner and cubestacker4 at a console, stackview; the view
-opens in headless Chromium offline and draws every record with F above 0 of the point files.
+from the unpacked zip alone and under Wine ($WINELOADER in $WINEPREFIX), walks the README's way,
+each through xybinner and a converter at a console, and stackview, to a view that headless
+Chromium opens offline and that must draw every record with F above 0 of the point files: the
+two examples ("Trying the example"), and a table of measurements as a Windows
+spreadsheet exports it, through xyprep first, with the commands of "From a table to the view"
+as README.txt writes them. The table's grid files and points are checked against a recount of
+the table made here.
 """
 
+import csv
 import html
+import io
 import os
 import pathlib
+import random
 import re
 import shutil
 import subprocess
@@ -26,6 +33,10 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 WINELOADER = os.environ.get("WINELOADER", "/usr/lib/wine/wine64")
 ZIP = WINDOWS_BUILD = None      # from the command line
+sys.path.insert(0, str(ROOT / "tests" / "model"))
+from rules import f32  # noqa: E402  (the one model of the programs' numbers)
+
+NX, NY, DX, DY = 14, 27, 1, 2   # cubestacker4's grid, as README.txt's settings give it
 
 
 def readme_list(readme):
@@ -39,6 +50,85 @@ def built_here(exe):
     targets = subprocess.run(["ninja", "-C", str(WINDOWS_BUILD), "-t", "targets", "all"], capture_output=True,
                              text=True, check=True).stdout
     return re.search(r"^\S*/%s: " % re.escape(exe), targets, re.M) is not None
+
+
+def readme_section(readme, heading):
+    """The lines of README.txt's section under the heading (and its underline), up to the next."""
+    lines = readme.read_text().replace("\r\n", "\n").split("\n")
+    start = lines.index(heading) + 2
+    end = next((k for k in range(start, len(lines) - 1)
+                if lines[k] and re.fullmatch(r"-+", lines[k + 1])), len(lines))
+    return lines[start:end]
+
+
+def walk_commands(readme):
+    """The commands that "From a table to the view" shows on lines of their own: (program or
+    "cd", its words), in order; a remark in parentheses after a command is not part of it."""
+    commands = []
+    for line in readme_section(readme, "From a table to the view, step by step"):
+        found = re.fullmatch(r" {7}(C:\\microfossil\\(\S+\.exe)|cd)((?: +[^ (]\S*)*)(?: +\(.*\))?", line)
+        if found:
+            commands.append((found.group(2) or "cd", found.group(3).split()))
+    return commands
+
+
+def make_table(rng):
+    """A table of measurements as a spreadsheet on Windows exports it as CSV: a byte-order mark,
+    ";" between the cells, decimal commas, CR LF, a header; rows in the order they were
+    measured, a few cells "NA" or empty, a value on a class bound and one that a calculation
+    left with ten decimals, which single precision rounds up to the next class."""
+    samples = [("CORE01 0120 cm", 120, "0,037"), ("CORE01 0480 cm", 480, "0,152"),
+               ("CORE01 0930 cm", 930, "0,275"), ("CORE01 1570 cm", 1570, "0,491")]
+    rows = ["Specimen;Sample;Depth (cm);Length;Width;Age"]
+    for n in range(64):
+        name, depth, age = samples[n // 16]
+        x, y = "%.2f" % rng.uniform(1.6, 13.9), "%.1f" % rng.uniform(3.1, 53.8)
+        x, y = {5: ("NA", y), 21: (x, ""), 30: ("7.00", "10.0"), 40: ("3.9999999999", y),
+                50: (x, "NA")}.get(n, (x, y))
+        rows.append(";".join([str(n + 1), name, str(depth), x.replace(".", ","), y.replace(".", ","), age]))
+    return b"\xef\xbb\xbf" + "".join(r + "\r\n" for r in rows).encode()
+
+
+def stem_of(name):
+    """xyprep's stem of a sample's name: its first 16 characters, every one but a letter, a digit
+    and -_.+ made "_", padded with "_" (the names here do not collide)."""
+    safe = "".join(c if c.isascii() and (c.isalnum() or c in "-_.+") else "_" for c in name[:16])
+    return safe.ljust(16, "_")
+
+
+def class_of(value, width, n):
+    """The gridder's class of a value read in single precision: k where k times the width (in
+    single precision; the product exact in double) <= value < (k + 1) times it; None outside."""
+    w = f32(width)
+    k = int(value // w)
+    while k * w > value:
+        k -= 1
+    while (k + 1) * w <= value:
+        k += 1
+    return k if 0 <= k < n else None
+
+
+def recount(table):
+    """The table read here: per sample in the order of first appearance, its age as typed, the
+    "X Y" lines of its pairs as measured, its rows left out, and its counts[Y class][X class]."""
+    reader = csv.reader(io.StringIO(table.decode("utf-8-sig"), newline=""), delimiter=";")
+    header = next(reader)
+    sample, xcol, ycol, agecol = (header.index(h) for h in ("Sample", "Length", "Width", "Age"))
+    result = {}
+    for row in reader:
+        s = result.setdefault(row[sample], {"age": row[agecol].replace(",", "."), "pairs": [], "left_out": 0,
+                                            "counts": [[0] * NX for _ in range(NY)]})
+        x, y = row[xcol].replace(",", "."), row[ycol].replace(",", ".")
+        try:
+            xv, yv = f32(float(x)), f32(float(y))
+        except ValueError:
+            s["left_out"] += 1      # "NA" or empty
+            continue
+        s["pairs"].append("%s %s" % (x, y))
+        i, j = class_of(xv, DX, NX), class_of(yv, DY, NY)
+        if i is not None and j is not None:
+            s["counts"][j][i] += 1
+    return result
 
 
 class Zip(unittest.TestCase):
@@ -94,50 +184,190 @@ class Zip(unittest.TestCase):
         self.assertTrue(all(s.startswith("data:image/") for s in sources), sources)
         self.assertIsNone(re.search(r'<(script|link|iframe)[^>]*(src|href)=', guide))
 
+    def programs(self):
+        return {name: self.top / name for name in os.listdir(self.top) if name.endswith(".exe")}
+
+    def wine(self, exe, args, folder):
+        """Runs the .exe without a console, as from a console window whose input is not read."""
+        return subprocess.run([WINELOADER, str(exe)] + list(args), cwd=folder, capture_output=True,
+                              stdin=subprocess.DEVNULL, timeout=120)
+
+    def at_console(self, exe, answers, folder):
+        """Runs the .exe at a console on which the answers are typed, each followed by Enter."""
+        name = folder.name + "-" + exe.name
+        console = self.temp / (name + ".answers")
+        console.write_text("\n".join(answers) + "\n")
+        status = self.temp / (name + ".status")
+        subprocess.run([sys.executable, str(HERE / "wine-console"), "--console", str(console),
+                        "--stdout", str(self.temp / (name + ".out")),
+                        "--stderr", str(self.temp / (name + ".err")), "--status", str(status),
+                        "--timeout", "120", "--", str(exe)],
+                       cwd=folder, stdin=subprocess.DEVNULL, timeout=180, check=False)
+        self.assertEqual(status.read_text().strip(), "exit 0",
+                         exe.name + ": " + (self.temp / (name + ".err")).read_text(errors="replace"))
+
+    def drawn_in_browser(self, view):
+        """Opens the view in headless Chromium offline: the points drawn of each trace, in order."""
+        if shutil.which("chromium") is None:
+            self.skipTest("NOTE: no chromium here; the view from the zip was not opened")
+        sys.path.insert(0, str(ROOT / "tests" / "viewer"))
+        import browser
+        page = browser.Page(view)
+        errors = re.search(r'<pre id="errors"[^>]*>(.*?)</pre>', page.dom, re.S).group(1)
+        self.assertEqual(errors, "")
+        self.assertEqual({u for u in page.requested if not u.startswith(("file:", "data:"))}, set())
+        drawn = html.unescape(re.search(r'<pre id="drawn"[^>]*>(.*?)</pre>', page.dom, re.S).group(1))
+        return [line.split("\t") for line in drawn.splitlines() if line and not line.startswith("grid maps")]
+
     def test_the_example_from_the_zip_alone_under_wine(self):
         work = self.temp / "leptoporus"
         shutil.copytree(self.top / "examples" / "leptoporus", work)
-        exe = {name: self.top / name for name in os.listdir(self.top) if name.endswith(".exe")}
+        exe = self.programs()
 
-        scan = subprocess.run([WINELOADER, str(exe["xyscan.exe"]), "leptoporus.txt", "14", "54", "1", "2"],
-                              cwd=work, capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
+        scan = self.wine(exe["xyscan.exe"], ["leptoporus.txt", "14", "54", "1", "2"], work)
         self.assertEqual(scan.returncode, 0, scan.stdout + scan.stderr)
 
         # The answers of README.txt's "Trying the example", typed at a console.
         for program, answers in (("xybinner.exe", ["14,54", "1,2", "leptoporus.txt", "1", "go"]),
                                  ("cubestacker4.exe", ["lepto_ages.txt", "1", "1", "0.491", "go"])):
-            console = self.temp / (program + ".answers")
-            console.write_text("\n".join(answers) + "\n")
-            status = self.temp / (program + ".status")
-            subprocess.run([sys.executable, str(HERE / "wine-console"), "--console", str(console),
-                            "--stdout", str(self.temp / (program + ".out")),
-                            "--stderr", str(self.temp / (program + ".err")), "--status", str(status),
-                            "--timeout", "120", "--", str(exe[program])],
-                           cwd=work, stdin=subprocess.DEVNULL, timeout=180, check=False)
-            self.assertEqual(status.read_text().strip(), "exit 0", program)
+            self.at_console(exe[program], answers, work)
 
         point_files = sorted(work.glob("*_XYZFsn.txt"))
         samples = (work / "lepto_ages.txt").read_text().splitlines()
         self.assertEqual(len(point_files), len(samples))
-        view = subprocess.run([WINELOADER, str(exe["stackview.exe"]), "--max-age", "0.491", "-o",
-                               "leptoporus-stack.html", "*_XYZFsn.txt"],
-                              cwd=work, capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
+        view = self.wine(exe["stackview.exe"], ["--max-age", "0.491", "-o", "leptoporus-stack.html", "*_XYZFsn.txt"],
+                         work)
         self.assertEqual(view.returncode, 0, view.stderr)
 
-        if shutil.which("chromium") is None:
-            self.skipTest("NOTE: no chromium here; the view from the zip was not opened")
-        sys.path.insert(0, str(ROOT / "tests" / "viewer"))
-        import browser
-        page = browser.Page(work / "leptoporus-stack.html")
-        errors = re.search(r'<pre id="errors"[^>]*>(.*?)</pre>', page.dom, re.S).group(1)
-        self.assertEqual(errors, "")
-        self.assertEqual({u for u in page.requested if not u.startswith(("file:", "data:"))}, set())
-        drawn = html.unescape(re.search(r'<pre id="drawn"[^>]*>(.*?)</pre>', page.dom, re.S).group(1))
-        counts = [int(line.split("\t")[1]) for line in drawn.splitlines() if line and not line.startswith("grid maps")]
+        counts = [int(n) for _, n in self.drawn_in_browser(work / "leptoporus-stack.html")]
         expected = [sum(1 for line in path.read_text().splitlines() if float(line.split(",")[3]) > 0)
                     for path in point_files]
         self.assertEqual(counts, expected)
         self.assertGreater(sum(expected), 500)
+
+    def test_the_menardii_example_from_the_zip_alone_under_wine(self):
+        """README.txt's last lines of "Trying the example": cubestacker3, all samples in one file."""
+        work = self.temp / "menardii"
+        shutil.copytree(self.top / "examples" / "menardii", work)
+        exe = self.programs()
+        for program, answers in (("xybinner.exe", ["700,1600", "50,100", "menardii.txt", "1", "go"]),
+                                 ("cubestacker3.exe", ["menardii_ages.txt", "2", "2", "4.611", "go"])):
+            self.at_console(exe[program], answers, work)
+        view = self.wine(exe["stackview.exe"], ["-o", "menardii-stack.html", "ALL_XYZFn.txt"], work)
+        self.assertEqual(view.returncode, 0, view.stderr)
+
+        # One sample a run of 14 by 16 records, in the order of the converter's list.
+        records = (work / "ALL_XYZFn.txt").read_text().splitlines()
+        samples = (work / "menardii_ages.txt").read_text().splitlines()
+        self.assertEqual(len(records), len(samples) * 14 * 16)
+        expected = [sum(1 for line in records[k:k + 14 * 16] if float(line.split(",")[3]) > 0)
+                    for k in range(0, len(records), 14 * 16)]
+        counts = [int(n) for _, n in self.drawn_in_browser(work / "menardii-stack.html")]
+        self.assertEqual(counts, expected)
+        self.assertGreater(sum(expected), 500)
+
+    def test_a_table_to_the_view_from_the_zip_alone_under_wine(self):
+        """README.txt's "From a table to the view": its commands as it writes them, the answers
+        its steps and its settings for cubestacker4 give, on a spreadsheet's CSV export."""
+        readme = self.top / "README.txt"
+        text = readme.read_text()
+        commands = walk_commands(readme)
+        programs = [program for program, _ in commands if program != "cd"]
+        self.assertEqual(programs, ["xyprep.exe", "xyscan.exe", "xybinner.exe", "xyscan.exe", "cubestacker4.exe",
+                                    "stackview.exe"], commands)
+        self.assertIn("cubestacker4: Xmax,Ymax %d,%d and DX,DY %d,%d" % (NX * DX, NY * DY, DX, DY), text)
+        exe = self.programs()
+        help_text = self.wine(exe["xyprep.exe"], ["--help"], self.temp)
+        self.assertEqual(help_text.returncode, 0, help_text.stderr)
+
+        table = make_table(random.Random(1143))
+        expected = recount(table)
+        ages = [s["age"] for s in expected.values()]
+        largest_age = max(ages, key=float)
+        work = self.temp / "core01"
+        work.mkdir()
+        folder, lists = work, {}
+        for program, args in commands:
+            if program == "cd":
+                folder = folder if args[0] == "/d" else folder / args[0]
+                self.assertTrue(folder.is_dir(), args)
+            elif program == "xyprep.exe":
+                (folder / args[0]).write_bytes(table)
+                prep = self.wine(exe[program], args, folder)
+                self.assertEqual(prep.returncode, 0, prep.stdout + prep.stderr)
+                made = folder / args[1]
+                # The files that README.txt and xyprep --help promise, and no others.
+                promised = {"grid_list.txt", "age_list.txt", "stems.csv"}
+                for name in promised:
+                    self.assertIn(name, text)
+                    self.assertIn(name.encode(), help_text.stdout)
+                self.assertEqual(sorted(p.name for p in made.iterdir()),
+                                 sorted(promised | {stem_of(name) + ".txt" for name in expected}))
+                self.check_prepared(made, expected)
+                # README.txt's examples of a stem and of the converter's list are these samples'.
+                first = next(iter(expected))
+                example = "%s becomes %s" % (first, stem_of(first))
+                self.assertTrue(example in " ".join(text.split()), "README.txt does not say: " + example)
+                shown = re.findall(r"^ {7}( *\d+\.\d* \S+_grd\.txt)$", text.replace("\r\n", "\n"), re.M)
+                self.assertGreater(len(shown), 1)
+                self.assertLessEqual(set(shown), set((made / "age_list.txt").read_text().splitlines()))
+            elif program == "xyscan.exe":
+                scan = self.wine(exe[program], args, folder)
+                self.assertEqual(scan.returncode, 0, scan.stdout + scan.stderr)
+                lists[args[0] == "--ages"] = args[1] if args[0] == "--ages" else args[0]
+            elif program == "xybinner.exe":
+                self.assertEqual(args, [])
+                self.at_console(exe[program], ["%d,%d" % (NX * DX, NY * DY), "%d,%d" % (DX, DY), lists[False], "1",
+                                               "go"], folder)
+                self.check_grids(folder, expected)
+            elif program == "cubestacker4.exe":
+                self.assertEqual(args, [])
+                self.at_console(exe[program], [lists[True], "1", "1", largest_age, "go"], folder)
+            elif program == "stackview.exe":
+                self.assertEqual(args[:2], ["--max-age", largest_age])
+                view = self.wine(exe[program], args, folder)
+                self.assertEqual(view.returncode, 0, view.stdout + view.stderr)
+                drawn = self.drawn_in_browser(folder / args[args.index("-o") + 1])
+        self.assertEqual(lists, {False: "grid_list.txt", True: "age_list.txt"})
+
+        # Every record with F above 0 is drawn: one for each cell of the recount that holds a pair.
+        point_files = sorted(folder.glob("*_XYZFsn.txt"))
+        self.assertEqual([p.name for p in point_files], sorted(stem_of(n) + "_XYZFsn.txt" for n in expected))
+        in_files = [sum(1 for line in path.read_text().splitlines() if float(line.split(",")[3]) > 0)
+                    for path in point_files]
+        cells = {stem_of(name) + "_XYZFsn.txt": sum(1 for row in s["counts"] for c in row if c > 0)
+                 for name, s in expected.items()}
+        self.assertEqual(in_files, [cells[p.name] for p in point_files])
+        self.assertEqual([int(n) for _, n in drawn], in_files)
+        self.assertGreater(sum(in_files), 40)
+
+    def check_prepared(self, made, expected):
+        """The sample files, the two lists and stems.csv, against the table read here."""
+        stems = [stem_of(name) for name in expected]
+        self.assertEqual((made / "grid_list.txt").read_text().splitlines(), [s + ".txt" for s in stems])
+        for stem, s in zip(stems, expected.values()):
+            self.assertEqual((made / (stem + ".txt")).read_text().splitlines(), s["pairs"], stem)
+        # The converter's list: the age in columns 1-6 with its point, a blank, the grid file.
+        records = (made / "age_list.txt").read_text().splitlines()
+        self.assertEqual([r[6:] for r in records], [" %s_grd.txt" % stem for stem in stems])
+        self.assertEqual([float(r[:6]) for r in records], [float(s["age"]) for s in expected.values()])
+        self.assertTrue(all("." in r[:6] for r in records), records)
+        with open(made / "stems.csv", newline="") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows, [["stem", "sample", "age", "pairs", "left_out"]] +
+                         [[stem, name, s["age"], str(len(s["pairs"])), str(s["left_out"])]
+                          for stem, (name, s) in zip(stems, expected.items())])
+        # The table has what the recount has to tell apart.
+        self.assertGreater(sum(s["left_out"] for s in expected.values()), 2)
+
+    def check_grids(self, folder, expected):
+        """Each grid file for the converters: NY records of NX counts, as the recount counts."""
+        for name, s in expected.items():
+            grid = (folder / (stem_of(name) + "_grd.txt")).read_text()
+            counts = [int(c) for c in grid.replace(",", " ").split()]
+            want = [c for row in s["counts"] for c in row]
+            self.assertEqual(counts, want, name)
+            self.assertEqual(sum(want), len(s["pairs"]), name)
 
 
 if __name__ == "__main__":
