@@ -35,13 +35,14 @@ FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t n
       ny_(ny),
       x_axis_(dx, nx),
       y_axis_(dy, ny),
+      freq_(zeroed_counts(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny))),
       cells_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny)),
+      in_table_(cells_ <= cached_cells),
       labelx_(upper_limits(dx, nx)),
-      labely_(upper_limits(dy, ny)) {
-    if (cells_ <= cached_cells) freq_.reset(zeroed_counts(cells_));
-    listed_limit_ = std::min(cells_ / 4, std::size_t{1} << 22);
+      labely_(upper_limits(dy, ny)),
+      listed_limit_(std::min(cells_ / 4, std::size_t{1} << 22)) {
     // Only the memory written to is taken from the system; growing would copy the list.
-    if (!freq_) listed_.reserve(listed_limit_);
+    if (!in_table_) listed_.reserve(listed_limit_);
 }
 
 void FrequencyGrid::FreeCounts::operator()(std::int32_t* counts) const { std::free(counts); }
@@ -51,12 +52,12 @@ void FrequencyGrid::clear() {
     listed_.clear();
     sorted_ = false;
     if (zero_) return;  // a sample without pairs in the grid leaves nothing to clear
-    if (freq_) std::fill_n(freq_.get(), cells_, 0);
+    if (in_table_) std::fill_n(freq_.get(), cells_, 0);
     zero_ = true;
 }
 
 void FrequencyGrid::count_in_table() {
-    freq_.reset(zeroed_counts(cells_));
+    in_table_ = true;
     for (const std::uint32_t cell : listed_) ++freq_[(cell >> 14) * static_cast<std::size_t>(nx_) + (cell & 0x3fff)];
     // The list's memory goes back: the table is used from here on.
     std::vector<std::uint32_t>().swap(listed_);
@@ -94,7 +95,7 @@ void FrequencyGrid::add_pending() const {
 
 std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
     const auto nx = static_cast<std::size_t>(nx_);
-    if (freq_) {
+    if (in_table_) {
         add_pending();
         return {freq_.get() + static_cast<std::size_t>(j - 1) * nx, nx};
     }

@@ -67,14 +67,16 @@ private:
     Axis x_axis_, y_axis_;
     // The counts, Y class major: one Y class's counts are contiguous. They come zero-filled from
     // the system (calloc), so a grid of 10000 by 10000 costs memory only where it is used. A grid
-    // larger than the caches has none until its list of cells is full: the first touch of every
-    // page of a large table (a page fault and the system's zero-fill each) costs more than
-    // counting a million pairs.
+    // larger than the caches leaves its table untouched until its list of cells is full: the
+    // first touch of every page of a large table (a page fault and the system's zero-fill each)
+    // costs more than counting a million pairs. The table is had at the start all the same, so
+    // that a grid too large for the memory fails before any file is made.
     struct FreeCounts {
         void operator()(std::int32_t* counts) const;
     };
     std::unique_ptr<std::int32_t[], FreeCounts> freq_;
     std::size_t cells_;
+    bool in_table_;  // counted in the table (else listed)
     bool zero_ = true;  // no pair has been counted since the counts were last all 0
     std::vector<float> labelx_, labely_;
     // The cells of the last pairs counted, whose memory is being fetched, in a ring.
@@ -125,7 +127,7 @@ inline void FrequencyGrid::count(float x, float y) {
         ++freq_[cell];
         return;
     }
-    if (!freq_) {
+    if (!in_table_) {
         if (listed_.size() < listed_limit_) {
             listed_.push_back(static_cast<std::uint32_t>(j) << 14 | static_cast<std::uint32_t>(i));
             sorted_ = false;
