@@ -1,6 +1,7 @@
 // The text of real, integer and character values under list-directed output and the F, I, A edits.
 #include "edit_output.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -59,13 +60,14 @@ char* widen_exponent(char* exponent, char* end) {
 char* fixed_short(char* out, float magnitude, int d) {
     static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     if (d > 9 || !(magnitude < 4294967296.0f)) return nullptr;
-    int e = 0;
-    const auto m = static_cast<std::uint64_t>(std::ldexp(std::frexp(magnitude, &e), 24));  // |v| = m * 2^(e-24)
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 23);  // |v| = m * 2^-shift
+    const std::uint64_t m = biased == 0 ? bits : (bits & 0x7fffffu) | 0x800000u;
+    const int shift = biased == 0 ? 149 : 150 - biased;
     const std::uint64_t scaled = m * powers[d];  // below 2^54
-    const int shift = 24 - e;
     std::uint64_t q = 0;  // 0 when shift >= 64: below 2^-10
     if (shift <= 0) {
-        q = scaled << -shift;  // e <= 32
+        q = scaled << -shift;  // at most 8 places: |v| < 2^32
     } else if (shift < 64) {
         q = scaled >> shift;
         const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
