@@ -61,25 +61,18 @@ void FrequencyGrid::count_in_table() {
     for (const std::uint32_t cell : listed_) ++freq_[(cell >> 14) * static_cast<std::size_t>(nx_) + (cell & 0x3fff)];
     // The list's memory goes back: the table is used from here on.
     std::vector<std::uint32_t>().swap(listed_);
+    std::vector<std::uint16_t>().swap(listed_x_);
 }
 
 void FrequencyGrid::sort_listed() const {
     row_start_.assign(static_cast<std::size_t>(ny_) + 1, 0);
     for (const std::uint32_t cell : listed_) ++row_start_[(cell >> 14) + 1];
     for (std::size_t j = 1; j < row_start_.size(); ++j) row_start_[j] += row_start_[j - 1];
-    // In place, each cell swapped straight to the next free place of its row: a sorted copy
-    // would be fresh memory, whose pages cost more than the swaps.
+    // A counting sort into a copy of the X classes: sorting in place (each cell swapped to its
+    // row) waits on every swap, and took ten times as long for a million pairs.
+    listed_x_.resize(listed_.size());
     std::vector<std::uint32_t> next(row_start_.begin(), row_start_.end() - 1);
-    for (std::size_t row = 0; row < next.size(); ++row) {
-        while (next[row] < row_start_[row + 1]) {
-            const std::uint32_t cell = listed_[next[row]];
-            if ((cell >> 14) == row) {
-                ++next[row];
-            } else {
-                std::swap(listed_[next[row]], listed_[next[cell >> 14]++]);
-            }
-        }
-    }
+    for (const std::uint32_t cell : listed_) listed_x_[next[cell >> 14]++] = static_cast<std::uint16_t>(cell & 0x3fff);
     sorted_ = true;
 }
 
@@ -103,7 +96,7 @@ std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
     row_.assign(nx, 0);
     if (!listed_.empty()) {
         const auto row = static_cast<std::size_t>(j - 1);
-        for (std::uint32_t k = row_start_[row]; k < row_start_[row + 1]; ++k) ++row_[listed_[k] & 0x3fff];
+        for (std::uint32_t k = row_start_[row]; k < row_start_[row + 1]; ++k) ++row_[listed_x_[k]];
     }
     return row_;
 }

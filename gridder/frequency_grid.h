@@ -83,13 +83,14 @@ private:
     static constexpr std::size_t delay = 16;
     // Grids up to this many cells (1 MiB of counts) fit the caches: their counts are added at once.
     static constexpr std::size_t cached_cells = std::size_t{1} << 18;
-    // The listed cells, (Y class << 14) | X class; at most listed_limit_ of them, so that the
-    // list takes at most 16 MiB and a quarter of the table. Sorted by row when a row is read
-    // (sorting is logically const, as adding the pending counts): the cells of row j (0-based)
-    // are then listed_[row_start_[j] .. row_start_[j+1]).
-    mutable std::vector<std::uint32_t> listed_;
+    // The listed cells, (Y class << 14) | X class, in the order counted; at most listed_limit_
+    // of them, so that the list and its sorted copy take at most 24 MiB and less than half the
+    // table. Sorted by row when a row is read (logically const, as adding the pending
+    // counts): the X classes of row j (0-based) are listed_x_[row_start_[j] .. row_start_[j+1]).
+    std::vector<std::uint32_t> listed_;
     std::size_t listed_limit_;
     mutable bool sorted_ = true;
+    mutable std::vector<std::uint16_t> listed_x_;
     mutable std::vector<std::uint32_t> row_start_;
     mutable std::vector<std::int32_t> row_;  // the row handed out
     mutable std::size_t pending_[delay] = {};
