@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
 
     bench::WholeFile file;
     std::vector<float> f(static_cast<std::size_t>(profile.ncell()));
-    std::unique_ptr<bench::NewFile> all;
-    if (combined) all = std::make_unique<bench::NewFile>(trim_right(std::string("ALL") + std::string(suffix(ans))));
+    // The file being written: the one combined file, or the latest sample's.
+    std::unique_ptr<bench::NewFile> out;
+    if (combined) out = std::make_unique<bench::NewFile>(trim_right(std::string("ALL") + std::string(suffix(ans))));
     // "(F6.3,1X,A24)": the age in columns 1-6, the name in 8-31.
     for (const std::string& record : bench::list_records(argv[1], 31)) {
         std::string age_field = record.substr(0, 6);
@@ -109,12 +110,13 @@ int main(int argc, char** argv) {
         const float age = to_real(age_field);
         const std::string input = record.substr(7, 24);
         read_counts(file.read(trim_right(input)), f);
-        if (combined) {
-            write_points(age, zmax, ans, f, *all);
-        } else {
-            bench::NewFile out(trim_right(input.substr(0, 16) + std::string(suffix(ans))));
-            write_points(age, zmax, ans, f, out);
+        if (!combined) {
+            out.reset();  // the previous sample's file closed first, as the converter's OPEN does
+            out = std::make_unique<bench::NewFile>(trim_right(input.substr(0, 16) + std::string(suffix(ans))));
         }
+        write_points(age, zmax, ans, f, *out);
     }
+    // The converter puts the file still open on disk before its closing line: the same job.
+    if (out) out->sync();
     return 0;
 }

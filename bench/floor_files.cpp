@@ -84,6 +84,11 @@ void NewFile::drain() {
     next_ = buffer_.get();
 }
 
+void NewFile::sync() {
+    drain();
+    if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) fail("sync failed", name_);
+}
+
 void NewFile::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t piece = std::min(text.size(), most_at_once);

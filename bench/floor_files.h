@@ -51,6 +51,9 @@ public:
     }
     void done(char* after) { next_ = after; }
     void write(std::string_view text);
+    // Writes out what is gathered and has the system put the file on its disk (fsync), as the
+    // programs do with the files still open before their closing line.
+    void sync();
 
 private:
     void drain();

@@ -37,16 +37,43 @@ FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t n
       y_axis_(dy, ny),
       freq_(zeroed_counts(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny))),
       cells_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny)),
+      in_table_(cells_ <= cached_cells),
       labelx_(upper_limits(dx, nx)),
-      labely_(upper_limits(dy, ny)) {}
+      labely_(upper_limits(dy, ny)),
+      listed_limit_(std::min(cells_ / 4, std::size_t{1} << 22)) {
+    // Only the memory written to is taken from the system; growing would copy the list.
+    if (!in_table_) listed_.reserve(listed_limit_);
+}
 
 void FrequencyGrid::FreeCounts::operator()(std::int32_t* counts) const { std::free(counts); }
 
 void FrequencyGrid::clear() {
     pending_count_ = 0;
+    listed_.clear();
+    sorted_ = false;
     if (zero_) return;  // a sample without pairs in the grid leaves nothing to clear
-    std::fill_n(freq_.get(), cells_, 0);
+    if (in_table_) std::fill_n(freq_.get(), cells_, 0);
     zero_ = true;
+}
+
+void FrequencyGrid::count_in_table() {
+    in_table_ = true;
+    for (const std::uint32_t cell : listed_) ++freq_[(cell >> 14) * static_cast<std::size_t>(nx_) + (cell & 0x3fff)];
+    // The list's memory goes back: the table is used from here on.
+    std::vector<std::uint32_t>().swap(listed_);
+    std::vector<std::uint16_t>().swap(listed_x_);
+}
+
+void FrequencyGrid::sort_listed() const {
+    row_start_.assign(static_cast<std::size_t>(ny_) + 1, 0);
+    for (const std::uint32_t cell : listed_) ++row_start_[(cell >> 14) + 1];
+    for (std::size_t j = 1; j < row_start_.size(); ++j) row_start_[j] += row_start_[j - 1];
+    // A counting sort into a copy of the X classes: sorting in place (each cell swapped to its
+    // row) waits on every swap, and took ten times as long for a million pairs.
+    listed_x_.resize(listed_.size());
+    std::vector<std::uint32_t> next(row_start_.begin(), row_start_.end() - 1);
+    for (const std::uint32_t cell : listed_) listed_x_[next[cell >> 14]++] = static_cast<std::uint16_t>(cell & 0x3fff);
+    sorted_ = true;
 }
 
 std::int32_t FrequencyGrid::class_of(float value, float width, std::int32_t n) {
@@ -60,8 +87,18 @@ void FrequencyGrid::add_pending() const {
 }
 
 std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
-    add_pending();
-    return {freq_.get() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nx_), static_cast<std::size_t>(nx_)};
+    const auto nx = static_cast<std::size_t>(nx_);
+    if (in_table_) {
+        add_pending();
+        return {freq_.get() + static_cast<std::size_t>(j - 1) * nx, nx};
+    }
+    if (!sorted_) sort_listed();
+    row_.assign(nx, 0);
+    if (!listed_.empty()) {
+        const auto row = static_cast<std::size_t>(j - 1);
+        for (std::uint32_t k = row_start_[row]; k < row_start_[row + 1]; ++k) ++row_[listed_x_[k]];
+    }
+    return row_;
 }
 
 }  // namespace gridder

@@ -1,6 +1,7 @@
 // The text of real, integer and character values under list-directed output and the F, I, A edits.
 #include "edit_output.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,6 +52,33 @@ char* widen_exponent(char* exponent, char* end) {
     std::memmove(digits + shift, digits, static_cast<std::size_t>(have));
     std::memset(digits, '0', shift);
     return end + shift;
+}
+
+// |v| with d decimals as to_chars writes it (the exact value rounded to nearest, ties to even),
+// for d up to 9 and |v| below 2^32: the float's 24-bit significand times 10^d is exact in 64
+// bits, and a shift and its remainder decide the rounding. Null for anything else.
+char* fixed_short(char* out, float magnitude, int d) {
+    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    if (d > 9 || !(magnitude < 4294967296.0f)) return nullptr;
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 23);  // |v| = m * 2^-shift
+    const std::uint64_t m = biased == 0 ? bits : (bits & 0x7fffffu) | 0x800000u;
+    const int shift = biased == 0 ? 149 : 150 - biased;
+    const std::uint64_t scaled = m * powers[d];  // below 2^54
+    std::uint64_t q = 0;  // 0 when shift >= 64: below 2^-10
+    if (shift <= 0) {
+        q = scaled << -shift;  // at most 8 places: |v| < 2^32
+    } else if (shift < 64) {
+        q = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    out = std::to_chars(out, out + 20, q / powers[d]).ptr;
+    if (d == 0) return out;
+    *out++ = '.';
+    std::uint64_t fraction = q % powers[d];
+    for (int k = d; k > 0; --k, fraction /= 10) out[k - 1] = static_cast<char>('0' + fraction % 10);
+    return out + d;
 }
 
 }  // namespace
@@ -113,7 +141,8 @@ void edit_f(char* field, std::size_t w, float value, int digits) {
         buf = large.data();
         capacity = large.size();
     }
-    char* end = std::to_chars(buf, buf + capacity, std::fabs(v), std::chars_format::fixed, digits).ptr;
+    char* end = fixed_short(buf, std::fabs(value), digits);
+    if (end == nullptr) end = std::to_chars(buf, buf + capacity, std::fabs(v), std::chars_format::fixed, digits).ptr;
     if (digits == 0) *end++ = '.';  // the '#' flag: a point even without decimals
     std::string_view text(buf, static_cast<std::size_t>(end - buf));
     const bool negative = std::signbit(v) && text.find_first_of("123456789") != std::string_view::npos;

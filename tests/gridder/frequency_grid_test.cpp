@@ -204,6 +204,49 @@ TEST(FrequencyGrid, ManyPairsInOneCellAndClearingWhilePairsWait) {
     }
 }
 
+// A grid larger than the caches lists its pairs' cells up to a quarter of its cells, then
+// moves them into its table and counts there. Rows read in any order, before and after the
+// move, must hold every pair; a sample after a clear starts from zero in the table.
+TEST(FrequencyGrid, ALargeGridCountsAlikeWhileListingAndAfterItsListIsFull) {
+    const std::int32_t nx = 1000, ny = 300;  // 300000 cells: 75000 pairs listed at most
+    const float dx = 0.25f, dy = 1.0f;
+    std::mt19937 rng(11);
+    // Most pairs on the grid, some off it; a few rows crowded.
+    std::uniform_real_distribution<float> x(-2.0f, 252.0f), y(-2.0f, 302.0f);
+    FrequencyGrid grid(dx, dy, nx, ny);
+    std::vector<std::int32_t> expected(static_cast<std::size_t>(nx) * ny, 0);
+    auto check = [&](const char* when) {
+        for (const std::int32_t j : {ny, 1, 150, 2, ny - 1, 77}) {
+            const auto row = grid.row(j);
+            const auto first = expected.begin() + static_cast<std::ptrdiff_t>(j - 1) * nx;
+            ASSERT_TRUE(std::equal(row.begin(), row.end(), first, first + nx)) << "row " << j << " " << when;
+        }
+    };
+    std::int64_t counted = 0;
+    for (const std::int64_t until : {1000, 74999, 75000, 75001, 200000}) {
+        while (counted < until) {
+            const float px = x(rng), py = counted % 5 == 0 ? 7.5f : y(rng);
+            grid.count(px, py);
+            const std::int32_t i = FrequencyGrid::class_of(px, dx, nx), j = FrequencyGrid::class_of(py, dy, ny);
+            if (i >= 0 && j >= 0) {
+                ++expected[static_cast<std::size_t>(j) * nx + static_cast<std::size_t>(i)];
+                ++counted;
+            }
+        }
+        check("after the pairs");
+    }
+    // The rows checked held pairs: the crowded one (Y class 8) in every cell, another in many.
+    EXPECT_EQ(std::count(expected.begin() + 7 * nx, expected.begin() + 8 * nx, 0), 0);
+    EXPECT_LT(std::count(expected.begin() + 76 * nx, expected.begin() + 77 * nx, 0), nx);
+    grid.clear();
+    std::fill(expected.begin(), expected.end(), 0);
+    grid.count(0.1f, 0.5f);
+    grid.count(249.9f, 299.5f);
+    expected[0] = 1;
+    expected.back() = 1;
+    check("after the clear");
+}
+
 TEST(FrequencyGrid, CountsTheLastOfTenThousandClassesAndNothingBeyond) {
     FrequencyGrid grid(0.1f, 1, 10000, 1);
     // The grid ends at 10000 times the width, just above 1000, which rounds down to 1000 in
