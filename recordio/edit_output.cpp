@@ -54,18 +54,19 @@ char* widen_exponent(char* exponent, char* end) {
     return end + shift;
 }
 
-// |v| with d decimals as to_chars writes it (the exact value rounded to nearest, ties to even),
-// for d up to 9 and |v| below 2^32: the float's 24-bit significand times 10^d is exact in 64
-// bits, and a shift and its remainder decide the rounding. Null for anything else.
-char* fixed_short(char* out, float magnitude, int d) {
-    static constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    if (d > 9 || !(magnitude < 4294967296.0f)) return nullptr;
+constexpr std::uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// |v| * 10^d rounded as to_chars rounds it (the exact value to nearest, ties to even), for d up
+// to 9 and |v| below 2^32: the float's 24-bit significand times 10^d is exact in 64 bits, and a
+// shift and its remainder decide the rounding. False for anything else.
+bool fixed_short(float magnitude, int d, std::uint64_t& q) {
+    if (d > 9 || !(magnitude < 4294967296.0f)) return false;
     const auto bits = std::bit_cast<std::uint32_t>(magnitude);
     const auto biased = static_cast<int>(bits >> 23);  // |v| = m * 2^-shift
     const std::uint64_t m = biased == 0 ? bits : (bits & 0x7fffffu) | 0x800000u;
     const int shift = biased == 0 ? 149 : 150 - biased;
     const std::uint64_t scaled = m * powers[d];  // below 2^54
-    std::uint64_t q = 0;  // 0 when shift >= 64: below 2^-10
+    q = 0;  // 0 when shift >= 64: below 2^-10
     if (shift <= 0) {
         q = scaled << -shift;  // at most 8 places: |v| < 2^32
     } else if (shift < 64) {
@@ -73,12 +74,28 @@ char* fixed_short(char* out, float magnitude, int d) {
         const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     }
-    out = std::to_chars(out, out + 20, q / powers[d]).ptr;
-    if (d == 0) return out;
-    *out++ = '.';
+    return true;
+}
+
+// The F field of q / 10^d written in place, by the rules of edit_f below: the text has a digit
+// other than zero exactly when q does.
+void fixed_field(char* field, std::size_t w, bool minus, std::uint64_t q, int d) {
+    const auto whole = static_cast<std::uint32_t>(q / powers[d]);
     std::uint64_t fraction = q % powers[d];
-    for (int k = d; k > 0; --k, fraction /= 10) out[k - 1] = static_cast<char>('0' + fraction % 10);
-    return out + d;
+    const bool negative = minus && q != 0;
+    std::size_t lead = decimal_digits(whole);
+    std::size_t length = lead + 1 + static_cast<std::size_t>(d) + (negative ? 1 : 0);
+    if (whole == 0 && length == w + 1) {
+        lead = 0;
+        --length;
+    }
+    if (filled_with_asterisks(field, w, length)) return;
+    blanks(field, w);
+    char* p = field + w;
+    for (int k = d; k > 0; --k, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+    *--p = '.';
+    if (lead > 0) p = digits_before(p, whole);
+    if (negative) p[-1] = '-';
 }
 
 }  // namespace
@@ -130,6 +147,7 @@ void edit_f(char* field, std::size_t w, float value, int digits) {
         fit(field, w, std::signbit(v), std::isnan(v) ? "nan" : "inf");
         return;
     }
+    if (std::uint64_t q = 0; fixed_short(std::fabs(value), digits, q)) return fixed_field(field, w, std::signbit(v), q, digits);
     // A float has at most 39 digits before the point; the field's own digits come after it.
     const auto d = static_cast<std::size_t>(digits);
     char small[64];
@@ -141,8 +159,7 @@ void edit_f(char* field, std::size_t w, float value, int digits) {
         buf = large.data();
         capacity = large.size();
     }
-    char* end = fixed_short(buf, std::fabs(value), digits);
-    if (end == nullptr) end = std::to_chars(buf, buf + capacity, std::fabs(v), std::chars_format::fixed, digits).ptr;
+    char* end = std::to_chars(buf, buf + capacity, std::fabs(v), std::chars_format::fixed, digits).ptr;
     if (digits == 0) *end++ = '.';  // the '#' flag: a point even without decimals
     std::string_view text(buf, static_cast<std::size_t>(end - buf));
     const bool negative = std::signbit(v) && text.find_first_of("123456789") != std::string_view::npos;

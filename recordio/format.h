@@ -92,7 +92,7 @@ private:
     const Format& format_;
     std::size_t pc_ = 0;
     int edit_left_ = 0;   // repetitions left of the data edit at pc_ - 1
-    std::array<Loop, max_depth> loops_{};  // the groups being repeated, innermost last
+    std::array<Loop, max_depth> loops_;  // the groups being repeated, innermost last (set as entered)
     std::size_t depth_ = 0;
     bool produced_ = false;  // a data edit was handed out since the format (re)started
 };
