@@ -63,7 +63,7 @@ void pause(std::string_view text) {
             end_program(1);
         }
         tell(prompt);
-        Unit terminal(-1);
+        Unit terminal;
         terminal.connect(fd, "console");
         go = reply_is_go(terminal);
         terminal.close();

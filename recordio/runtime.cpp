@@ -6,7 +6,7 @@
 namespace recordio {
 
 UnitTable::UnitTable() {
-    for (int n = 0; n < count; ++n) units_[static_cast<std::size_t>(n)] = new Unit(n);  // live for the whole run
+    for (int n = 0; n < count; ++n) units_[static_cast<std::size_t>(n)] = new Unit();  // live for the whole run
     units_[0]->connect(2, {});
     units_[5]->connect(0, {});
     units_[6]->connect(1, {});

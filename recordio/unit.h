@@ -11,11 +11,10 @@ namespace recordio {
 
 class Unit {
 public:
-    explicit Unit(int number) : number_(number) {}
+    Unit() = default;
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
 
-    int number() const { return number_; }
     bool connected() const { return fd_ >= 0; }
     // The file name it was opened under; empty for the console units, which are unnamed.
     const std::string& name() const { return name_; }
@@ -80,7 +79,6 @@ private:
     static constexpr std::size_t out_block = 1 << 16;
     static constexpr std::size_t in_block = 1 << 16;
 
-    int number_;
     int fd_ = -1;
     std::string name_;
 
