@@ -15,7 +15,7 @@ void Unit::connect(int fd, std::string name) {
     fd_ = fd;
     name_ = std::move(name);
     if (!out_) {
-        out_ = std::make_unique<char[]>(out_block);
+        out_ = std::make_unique_for_overwrite<char[]>(out_block);  // no zero-fill: untouched pages cost nothing
         out_capacity_ = out_block;
     }
     out_size_ = out_written_ = 0;
@@ -47,7 +47,7 @@ bool Unit::in_more() {
     if (kept == in_capacity_) {
         // Only a formatted READ keeps a whole window, for the columns its format reaches.
         const std::size_t capacity = in_capacity_ == 0 ? in_block : in_capacity_ * 2;
-        auto bigger = std::make_unique<char[]>(capacity);
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
         if (kept > 0) std::memcpy(bigger.get(), in_.get() + in_begin_, kept);
         in_ = std::move(bigger);
         in_capacity_ = capacity;
