@@ -39,9 +39,9 @@ from report import Report
 
 SIZES = {
     "full": {"pairs": 10**6, "big pairs": 10**7, "samples": 2000, "classes": [14, 100, 1000, 5000],
-             "start-up repeats": 20, "rounds": 7},
+             "start-up repeats": 20, "class-count repeats": 3, "rounds": 7},
     "smoke": {"pairs": 3000, "big pairs": 30000, "samples": 5, "classes": [14, 100],
-              "start-up repeats": 2, "rounds": 1},
+              "start-up repeats": 2, "class-count repeats": 1, "rounds": 1},
 }
 ROOT = Path(__file__).resolve().parent.parent
 

@@ -59,6 +59,9 @@ class Grid:
         return "%s-%s-%s-%s" % (self.xmax, self.ymax, self.dx, self.dy)
 
 
+WITHOUT_PAIRS = " without pairs"  # the name of a job's run on a sample without pairs
+
+
 def square_grid(n, converter_ready):
     """n by n classes over X 0 to 14 and Y 0 to 54, the widths typed with nine digits."""
     grid = Grid("14", "54", "%.9g" % (14 / n), "%.9g" % (54 / n), converter_ready)
@@ -197,14 +200,19 @@ class Workloads:
         stems = [workloads.stem(1)]
         cases = []
         for converter_ready in (True, False):
+            form = "converter-ready" if converter_ready else "labelled"
             for n in self.sizes["classes"]:
                 grid = square_grid(n, converter_ready)
-                for folder, what in ((full, "pairs"), (empty, "empty")):
+                # The runs with and without pairs are one case, so that they alternate closely: the
+                # counting is their difference, and the runs of a large grid are mostly writing.
+                jobs = []
+                for folder, suffix in ((full, ""), (empty, WITHOUT_PAIRS)):
                     expected = self.refs.counts(folder, stems, grid)
-                    jobs = gridder_jobs(folder, stems, grid, expected, self.tools, ["from_chars"], ())
-                    form = "converter-ready" if converter_ready else "labelled"
-                    cases.append(Case("3-%s-%d-%s" % (form, n, what), "%d by %d, %s, %s" % (n, n, form, what),
-                                      jobs, baseline=GRIDDER_FLOOR))
+                    for job in gridder_jobs(folder, stems, grid, expected, self.tools, ["from_chars"], ()):
+                        job.tool += suffix
+                        jobs.append(job)
+                cases.append(Case("3-%s-%d" % (form, n), "%d by %d, %s" % (n, n, form), jobs,
+                                  baseline=GRIDDER_FLOOR, repeat=self.sizes["class-count repeats"]))
         return cases
 
     def converter(self):

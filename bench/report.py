@@ -6,6 +6,7 @@ its middle half (the quartiles of the rounds' ratios): on a shared machine absol
 drift from round to round, ratios hold.
 """
 
+from cases import WITHOUT_PAIRS
 from measure import Job, median
 
 MIB = 1024 * 1024
@@ -80,7 +81,8 @@ class Report:
         self.lines.append("### %s pairs into n by n classes" % pairs)
         self.lines.append("")
         self.lines.append("Counting is the time with the pairs less the time with a sample without pairs "
-                          "(same grid, same round); its ratio to the 14 by 14 grid is paired by round. "
+                          "(same grid, the two runs alternating in each round, each round's time the median "
+                          "of its runs); its ratio to the 14 by 14 grid is paired by round. "
                           "Written: the grid file's size over the time the run without pairs takes beyond "
                           "the 14 by 14 run without pairs (so clearing and writing the larger grid). "
                           "The counting is the same code in both forms; its target is judged on the "
@@ -88,14 +90,13 @@ class Report:
                           "its time writing and the difference of two such times is mostly their spread.")
         for form in ("converter-ready", "labelled"):
             rows = []
-            small = {t: (self.case("3-%s-%d-pairs" % (form, sizes[0])), self.case("3-%s-%d-empty" % (form, sizes[0])))
-                     for t in ("xybinner", "floor (from_chars)")}
+            small = self.case("3-%s-%d" % (form, sizes[0]))
             for n in sizes:
-                full, empty = self.case("3-%s-%d-pairs" % (form, n)), self.case("3-%s-%d-empty" % (form, n))
+                case = self.case("3-%s-%d" % (form, n))
                 row = ["%d × %d" % (n, n)]
                 for tool in ("xybinner", "floor (from_chars)"):
-                    f, e = full.job(tool), empty.job(tool)
-                    sf, se = small[tool][0].job(tool), small[tool][1].job(tool)
+                    f, e = case.job(tool), case.job(tool + WITHOUT_PAIRS)
+                    sf, se = small.job(tool), small.job(tool + WITHOUT_PAIRS)
                     counting = [a - b for a, b in zip(f.times, e.times)]
                     base = [a - b for a, b in zip(sf.times, se.times)]
                     flat = sorted(c / b for c, b in zip(counting, base))
@@ -117,7 +118,7 @@ class Report:
                         if measurable:
                             self.target("%d × %d %s: grid file written at 300 MB/s or more" % (n, n, form),
                                         "%.0f MB/s" % (median(rates) * MIB / 1e6), median(rates) * MIB / 1e6 >= 300)
-                row += ["%.1f MiB" % (full.job("xybinner").output_bytes / MIB), mib(full.job("xybinner").peak_kib)]
+                row += ["%.1f MiB" % (case.job("xybinner").output_bytes / MIB), mib(case.job("xybinner").peak_kib)]
                 rows.append(row)
             self.lines.append("")
             self.lines.append("#### %s" % form)
