@@ -111,10 +111,11 @@ class Report:
                     # The counting is the same in both forms; the labelled form's runs spend most of
                     # their time writing, so their difference is judged only where it is not lost in
                     # that time's spread (the labelled ratio is shown with its quartiles).
-                    if tool == "xybinner" and n == sizes[-1] and n != sizes[0] and form == "converter-ready":
-                        self.target("%d × %d %s: counting / counting at %d × %d (at most 1.3)"
-                                    % (n, n, form, sizes[0], sizes[0]), "%.2f (%.2f–%.2f)" % ((median(flat),) + quartiles),
-                                    median(flat) <= 1.3)
+                    if tool == "xybinner" and n == sizes[-1] and n != sizes[0]:
+                        if form == "converter-ready":
+                            self.target("%d × %d %s: counting / counting at %d × %d (at most 1.3)"
+                                        % (n, n, form, sizes[0], sizes[0]),
+                                        "%.2f (%.2f–%.2f)" % ((median(flat),) + quartiles), median(flat) <= 1.3)
                         if measurable:
                             self.target("%d × %d %s: grid file written at 300 MB/s or more" % (n, n, form),
                                         "%.0f MB/s" % (median(rates) * MIB / 1e6), median(rates) * MIB / 1e6 >= 300)
