@@ -21,11 +21,16 @@ def mib(kib):
     return "%.1f MiB" % (kib / 1024)
 
 
-def paired(a, b, combine=lambda x, y: x / y):
-    """The median of a's time combined with b's, round by round, and the quartiles."""
-    values = sorted(combine(x, y) for x, y in zip(a.times, b.times))
+def spread(values):
+    """The median of the values and their quartiles."""
+    values = sorted(values)
     n = len(values)
     return median(values), values[(n - 1) // 4], values[n - 1 - (n - 1) // 4]
+
+
+def paired(a, b, combine=lambda x, y: x / y):
+    """The median of a's time combined with b's, round by round, and the quartiles."""
+    return spread(combine(x, y) for x, y in zip(a.times, b.times))
 
 
 def ratio_text(r):
@@ -99,15 +104,13 @@ class Report:
                     sf, se = small.job(tool), small.job(tool + WITHOUT_PAIRS)
                     counting = [a - b for a, b in zip(f.times, e.times)]
                     base = [a - b for a, b in zip(sf.times, se.times)]
-                    flat = sorted(c / b for c, b in zip(counting, base))
-                    quartiles = (flat[(len(flat) - 1) // 4], flat[len(flat) - 1 - (len(flat) - 1) // 4])
+                    flat = spread(c / b for c, b in zip(counting, base))
                     size = f.output_bytes
                     extra = [a - b for a, b in zip(e.times, se.times)]
                     rates = [size / MIB / x for x in extra if x > 0]
                     measurable = n != sizes[0] and size >= MIB and rates
                     rate = "%.0f MiB/s" % median(rates) if measurable else "–"
-                    row += [ms(median(f.times)), ms(median(counting)), "%.2f (%.2f–%.2f)" % ((median(flat),) + quartiles),
-                            rate]
+                    row += [ms(median(f.times)), ms(median(counting)), ratio_text(flat), rate]
                     # The counting is the same in both forms; the labelled form's runs spend most of
                     # their time writing, so their difference is judged only where it is not lost in
                     # that time's spread (the labelled ratio is shown with its quartiles).
@@ -115,7 +118,7 @@ class Report:
                         if form == "converter-ready":
                             self.target("%d × %d %s: counting / counting at %d × %d (at most 1.3)"
                                         % (n, n, form, sizes[0], sizes[0]),
-                                        "%.2f (%.2f–%.2f)" % ((median(flat),) + quartiles), median(flat) <= 1.3)
+                                        ratio_text(flat), flat[0] <= 1.3)
                         if measurable:
                             self.target("%d × %d %s: grid file written at 300 MB/s or more" % (n, n, form),
                                         "%.0f MB/s" % (median(rates) * MIB / 1e6), median(rates) * MIB / 1e6 >= 300)

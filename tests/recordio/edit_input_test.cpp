@@ -52,10 +52,9 @@ std::string random_decimal(std::mt19937_64& rng) {
     return s;
 }
 
-TEST_F(EditInput, ListRealsAreTheNearestDoubleRoundedToSingle) {
-    std::mt19937_64 rng(20261220);
-    std::vector<std::string> texts;
-    for (int k = 0; k < 200000; ++k) texts.push_back(random_decimal(rng));
+// Each text read by a list-directed READ is the nearest double of it (from_chars), rounded to
+// single precision.
+void expect_nearest_double_rounded(const std::vector<std::string>& texts) {
     const std::vector<float> ours = read_each(texts);
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const std::string& text = texts[k];
@@ -64,6 +63,13 @@ TEST_F(EditInput, ListRealsAreTheNearestDoubleRoundedToSingle) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(ours[k]), std::bit_cast<std::uint32_t>(recordio::to_single(nearest)))
             << text;
     }
+}
+
+TEST_F(EditInput, ListRealsAreTheNearestDoubleRoundedToSingle) {
+    std::mt19937_64 rng(20261220);
+    std::vector<std::string> texts;
+    for (int k = 0; k < 200000; ++k) texts.push_back(random_decimal(rng));
+    expect_nearest_double_rounded(texts);
 }
 
 // Short decimals next to the midpoint of two floats, where rounding to the nearest double first
@@ -86,14 +92,7 @@ TEST_F(EditInput, ShortDecimalsNextToAFloatsMidpointRoundThroughTheNearestDouble
             }
         }
     }
-    const std::vector<float> ours = read_each(decimals);
-    for (std::size_t k = 0; k < decimals.size(); ++k) {
-        const std::string& decimal = decimals[k];
-        double nearest = 0;
-        std::from_chars(decimal.data(), decimal.data() + decimal.size(), nearest);
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(ours[k]), std::bit_cast<std::uint32_t>(recordio::to_single(nearest)))
-            << decimal;
-    }
+    expect_nearest_double_rounded(decimals);
 }
 
 TEST_F(EditInput, FFieldsWithImpliedDecimalsMatchTheirPointedForm) {
