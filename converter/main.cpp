@@ -7,7 +7,7 @@
 #include "build_profile.h"
 #include "options.h"
 #include "point_file.h"
-#include "point_file_name.h"
+#include "rules/point_file_names.h"
 #include "recordio/recordio.h"
 
 namespace {
@@ -117,7 +117,7 @@ void cubestacker() {
     options.zmax = ask_zmax(options.ans);
 
     if (options.bans == 2) {
-        output = converter::combined_name(options.ans);
+        output = rules::combined_name(options.ans);
         open(16, output, Status::new_file);
     }
 

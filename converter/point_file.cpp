@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "grid_counts.h"
-#include "point_file_name.h"
+#include "rules/point_file_names.h"
 #include "point_record.h"
 #include "recordio/statements.h"
 
@@ -14,7 +14,7 @@ PointFileWriter::PointFileWriter(const Profile& profile)
     : profile_(profile), f_(static_cast<std::size_t>(profile.ncell())) {}
 
 void PointFileWriter::convert(float age, const recordio::FixedField<24>& input, const Options& options) {
-    if (options.bans == 1) recordio::open(16, per_sample_name(input, options.ans), recordio::Status::new_file);
+    if (options.bans == 1) recordio::open(16, rules::per_sample_name(input, options.ans), recordio::Status::new_file);
     recordio::open(15, input, recordio::Status::old_file);
     read_grid(15, profile_, f_);
     const float nspec = count_total(f_);

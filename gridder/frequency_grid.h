@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "rules/class_bound.h"
+
 namespace gridder {
 
 class FrequencyGrid {
@@ -25,10 +27,9 @@ public:
     // a pair as a small one.
     void count(float x, float y);
 
-    // The class of a value among n classes of the width: class k (0-based) holds the values
-    // from k times the width (included) to k+1 times the width (excluded), both products formed
-    // exactly in double precision. Returns -1 outside the grid. The width is finite and above 0,
-    // n from 1 to 10000.
+    // rules::class_of by the counting's own fast path (a quotient first, then the exact bound
+    // test of rules::below_classes): the same class for every value. The width is finite and
+    // above 0, n from 1 to 10000.
     static std::int32_t class_of(float value, float width, std::int32_t n);
 
     float dx() const { return dx_; }
@@ -111,7 +112,7 @@ inline std::int32_t FrequencyGrid::Axis::class_of(float value) const {
     const double q = v * reciprocal;
     if (!(q < beyond)) return -1;  // beyond the grid whatever the error, or infinite
     auto k = static_cast<std::int32_t>(q);
-    if (static_cast<double>(k + 1) * width <= v) ++k;
+    if (!rules::below_classes(v, width, k + 1)) ++k;
     return k < n ? k : -1;
 }
 

@@ -5,7 +5,7 @@
 #include "frequency_grid.h"
 #include "grid_answers.h"
 #include "grid_file.h"
-#include "sample_names.h"
+#include "rules/sample_names.h"
 #include "recordio/recordio.h"
 
 namespace {
@@ -77,8 +77,8 @@ void xybinner() {
     gridder::FrequencyGrid grid(g.dx, g.dy, g.nx, g.ny);
     float x = 0, y = 0;  // a null value before the first pair reads as 0
     while (read_or_end(14, a20, string)) {
-        gridder::sample_file_name(input, string);
-        gridder::grid_file_name(output, string);
+        rules::sample_file_name(input, string);
+        rules::grid_file_name(output, string);
         open(15, input, Status::old_file);
         open(16, output, Status::new_file);
         grid.clear();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "word_kinds.h"
+#include "rules/missing_words.h"
 
 namespace prep {
 
@@ -40,7 +40,7 @@ bool decimal_syntax(std::string_view s) {
 CellValue read_cell(std::string_view cell, bool decimal_commas) {
     CellValue v;
     if (cell.empty()) return v;
-    if (scanner::is_missing_word(cell)) {
+    if (rules::is_missing_word(cell)) {
         v.kind = CellValue::Kind::missing_word;
         return v;
     }

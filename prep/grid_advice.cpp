@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "decimal_text.h"
-#include "grid_extent.h"
+#include "rules/decimal_text.h"
+#include "converter/build_table.h"
+#include "rules/class_bound.h"
 
 namespace prep {
 
@@ -24,16 +25,7 @@ std::string number(float v) {
     return std::string(text, end);
 }
 
-struct Build {
-    const char* program;
-    std::int32_t nx, ny;
-    float dx, dy;  // the widths whose class centres the build's tables hold
-};
-constexpr Build builds[] = {{"cubestacker4", 14, 27, 1, 2}, {"cubestacker3", 14, 16, 50, 100}};
-
-bool covers(float value, float width, std::int32_t n) {
-    return static_cast<double>(value) < static_cast<double>(n) * static_cast<double>(width);
-}
+bool covers(float value, float width, std::int32_t n) { return rules::below_classes(value, width, n); }
 
 }  // namespace
 
@@ -56,25 +48,25 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
     out << "Grid settings for xybinner (largest X " << number(x_max) << ", largest Y " << number(y_max) << "):\n";
     if (!dx_typed.empty()) {
         const float dx = std::strtof(dx_typed.c_str(), nullptr), dy = std::strtof(dy_typed.c_str(), nullptr);
-        const std::int64_t kx = scanner::classes_to_cover(x_max, dx).value_or(0);
-        const std::int64_t ky = scanner::classes_to_cover(y_max, dy).value_or(0);
+        const std::int64_t kx = rules::classes_to_cover(x_max, dx).value_or(0);
+        const std::int64_t ky = rules::classes_to_cover(y_max, dy).value_or(0);
         // The limits in decimals of the widths as typed: 13 classes of 0.8 end at 10.4.
-        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << scanner::decimal_times(dx_typed, kx)
-            << " and YMAX " << scanner::decimal_times(dy_typed, ky) << " at the least (" << kx << " and " << ky
+        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << rules::decimal_times(dx_typed, kx)
+            << " and YMAX " << rules::decimal_times(dy_typed, ky) << " at the least (" << kx << " and " << ky
             << " classes";
         if (kx > 10000 || ky > 10000) out << "; xybinner takes at most 10000";
         out << ")\n";
     }
-    for (const Build& b : builds) {
-        out << "  for " << b.program << " (" << b.nx << " X classes, " << b.ny << " Y classes): ";
-        if (covers(x_max, b.dx, b.nx) && covers(y_max, b.dy, b.ny)) {
-            out << "XMAX " << number(static_cast<double>(b.nx) * b.dx) << " YMAX "
-                << number(static_cast<double>(b.ny) * b.dy) << " DX " << number(b.dx) << " DY " << number(b.dy)
+    for (const converter::ConverterBuild& b : converter::delivered_builds()) {
+        out << "  for " << b.program << " (" << b.nx() << " X classes, " << b.ny() << " Y classes): ";
+        if (covers(x_max, b.dx(), b.nx()) && covers(y_max, b.dy(), b.ny())) {
+            out << "XMAX " << number(static_cast<double>(b.nx()) * b.dx()) << " YMAX "
+                << number(static_cast<double>(b.ny()) * b.dy()) << " DX " << number(b.dx()) << " DY " << number(b.dy())
                 << ", the build's own classes: every scaling option is right\n";
             continue;
         }
-        const float dx = exact_width_covering(x_max, b.nx), dy = exact_width_covering(y_max, b.ny);
-        out << "XMAX " << number(static_cast<double>(b.nx) * dx) << " YMAX " << number(static_cast<double>(b.ny) * dy)
+        const float dx = exact_width_covering(x_max, b.nx()), dy = exact_width_covering(y_max, b.ny());
+        out << "XMAX " << number(static_cast<double>(b.nx()) * dx) << " YMAX " << number(static_cast<double>(b.ny()) * dy)
             << " DX " << number(dx) << " DY " << number(dy)
             << "; with these widths only scaling option 1 gives the true X and Y"
                " (as fractions of the largest class centre)\n";

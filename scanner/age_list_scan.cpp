@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "recordio/fixed_field.h"
+#include "converter/build_table.h"
 #include "recordio/statements.h"
 
 namespace scanner {
@@ -71,7 +72,7 @@ std::int64_t grid_rows(const std::string& name) {
 }
 
 // Reads the grid file as the build does: nrow list-directed READs of ncol counts.
-GridShape check_grid(const std::string& name, const ConverterBuild& build) {
+GridShape check_grid(const std::string& name, const converter::ConverterBuild& build) {
     GridShape shape;
     std::error_code ec;
     const auto status = std::filesystem::status(name, ec);
@@ -138,8 +139,8 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
     std::ifstream text(opened_name, std::ios::binary);
     static const recordio::Format record_format("(F6.3,1X,A24)");
 
-    std::optional<ConverterBuild> build;
-    for (const ConverterBuild& b : converter_builds) {
+    std::optional<converter::ConverterBuild> build;
+    for (const converter::ConverterBuild& b : converter::delivered_builds()) {
         if (b.program == build_name) build = b;
     }
     out << "Converter sample list " << in_quotes(opened_name);
@@ -212,7 +213,7 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
         }
         if (!build) {
             const std::int64_t rows = grid_rows(name);
-            for (const ConverterBuild& b : converter_builds) {
+            for (const converter::ConverterBuild& b : converter::delivered_builds()) {
                 if (rows == b.nrow) build = b;
             }
             if (build) {
@@ -220,7 +221,7 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
                     << build->program << " (" << build->nrow << " rows of " << build->ncol << " counts).\n";
             }
         }
-        const GridShape shape = check_grid(name, build ? *build : converter_builds[0]);
+        const GridShape shape = check_grid(name, build ? *build : converter::delivered_builds()[0]);
         if (!shape.problem.empty()) problem(n, line, shape.problem, shape.stops ? 2 : 1);
     }
     recordio::close(list_unit);

@@ -9,13 +9,6 @@
 
 namespace scanner {
 
-// The shape of the grid files that a converter build reads.
-struct ConverterBuild {
-    std::string_view program;
-    std::int32_t nrow, ncol;
-};
-inline constexpr ConverterBuild converter_builds[] = {{"cubestacker4", 27, 14}, {"cubestacker3", 16, 14}};
-
 // Reads the list with the converter's READ of "(F6.3,1X,A24)" (unit 13) and each grid file it
 // names with the build's list-directed READs (unit 15), and reports every problem with its line.
 // build: the program's name, or empty for the build that the first grid file fits. Returns 0

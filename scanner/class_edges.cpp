@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frequency_grid.h"
+#include "rules/class_bound.h"
 
 namespace scanner {
 
 ClassEdges::ClassEdges(const GridExtent& grid, const std::string& dx_typed, const std::string& dy_typed)
     : grid_(grid) {
     auto typed = [](const std::string& text, float read) {
-        if (const auto d = parse_decimal(text)) return *d;
-        return parse_decimal(shortest_text(read)).value_or(Decimal{1, 0});
+        if (const auto d = rules::parse_decimal(text)) return *d;
+        return rules::parse_decimal(rules::shortest_text(read)).value_or(rules::Decimal{1, 0});
     };
     dx_ = typed(dx_typed, grid.dx());
     dy_ = typed(dy_typed, grid.dy());
@@ -29,11 +29,11 @@ bool ClassEdges::exact_bounds(float width, std::int32_t classes) {
     return m * classes < 16777216.0 && e > -60;
 }
 
-std::pair<std::int64_t, std::int64_t> ClassEdges::classes(float value, const Decimal& width, float width_read,
+std::pair<std::int64_t, std::int64_t> ClassEdges::classes(float value, const rules::Decimal& width, float width_read,
                                                          std::int32_t n) const {
-    const std::int32_t by_float = gridder::FrequencyGrid::class_of(value, width_read, n);
-    const auto v = parse_decimal(shortest_text(value));
-    const std::int64_t by_decimal = v ? std::min<std::int64_t>(decimal_floor_quotient(*v, width), n) : n;
+    const std::int32_t by_float = rules::class_of(value, width_read, n);
+    const auto v = rules::parse_decimal(rules::shortest_text(value));
+    const std::int64_t by_decimal = v ? std::min<std::int64_t>(rules::decimal_floor_quotient(*v, width), n) : n;
     return {by_float < 0 ? n : by_float, by_decimal};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "decimal_text.h"
+#include "rules/decimal_text.h"
 #include "grid_extent.h"
 
 namespace scanner {
@@ -32,10 +32,10 @@ public:
 
 private:
     // The class by the gridder's rule and by decimals (from 0; n and above: outside).
-    std::pair<std::int64_t, std::int64_t> classes(float value, const Decimal& width, float width_read,
+    std::pair<std::int64_t, std::int64_t> classes(float value, const rules::Decimal& width, float width_read,
                                                   std::int32_t n) const;
     GridExtent grid_;
-    Decimal dx_, dy_;
+    rules::Decimal dx_, dy_;
     bool active_x_, active_y_;
 };
 

@@ -36,8 +36,4 @@ private:
     bool has_classes_;
 };
 
-// The number of classes of the width that reach above the value: the smallest k with
-// value < k * width (exactly). Empty for a negative value or more than 2^29 classes.
-std::optional<std::int64_t> classes_to_cover(float value, float width);
-
 }  // namespace scanner

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "decimal_text.h"
+#include "converter/build_table.h"
+#include "rules/class_bound.h"
+#include "rules/decimal_text.h"
 #include "report_text.h"
 
 namespace scanner {
@@ -25,7 +27,7 @@ std::string exact_text(float v) {
 std::string typed_or(const std::string& typed, float read) { return typed.empty() ? number(read) : typed; }
 
 std::string grid_end(const std::string& width_typed, float width, std::int32_t n) {
-    const std::string exact = decimal_times(typed_or(width_typed, width), n);
+    const std::string exact = rules::decimal_times(typed_or(width_typed, width), n);
     return exact.empty() ? number(static_cast<double>(n) * width) : exact;
 }
 
@@ -47,26 +49,32 @@ void write_grid(std::ostream& out, const std::optional<GridExtent>& grid, const 
 }
 
 void write_build_fit(std::ostream& out, const GridExtent& grid) {
-    const struct {
-        const char* program;
-        std::int32_t ny;
-        float dx, dy;
-        const char* centres;
-    } builds[] = {{"cubestacker4", 27, 1, 2, "X 0.5 to 13.5, Y 1 to 53"},
-                  {"cubestacker3", 16, 50, 100, "X 25 to 675, Y 50 to 1550"}};
-    for (const auto& b : builds) {
-        if (grid.nx() != 14 || grid.ny() != b.ny) continue;
-        out << "The grid fits " << b.program << " (14 X and " << b.ny << " Y classes: grid files of " << b.ny
-            << " records of 14 counts, with converter output requested).";
-        if (grid.dx() == b.dx && grid.dy() == b.dy) {
+    const auto builds = converter::delivered_builds();
+    for (const converter::ConverterBuild& b : builds) {
+        if (grid.nx() != b.nx() || grid.ny() != b.ny()) continue;
+        out << "The grid fits " << b.program << " (" << b.nx() << " X and " << b.ny()
+            << " Y classes: grid files of " << b.nrow << " records of " << b.ncol
+            << " counts, with converter output requested).";
+        if (grid.dx() == b.dx() && grid.dy() == b.dy()) {
             out << " Its classes are the build's own: every scaling option gives the true X and Y.\n";
         } else {
+            // The centres of the build's first and last classes: half a width, and n - 1/2 widths.
+            auto centres = [](float width, std::int32_t n) {
+                return number(width / 2) + " to " + number(static_cast<float>((n - 0.5) * width));
+            };
             out << " Scaling option 1 gives X and Y as fractions of the largest class centre, right for any"
-                   " widths; options 2 and 3 write the build's centres (" << b.centres << "), not this grid's.\n";
+                   " widths; options 2 and 3 write the build's centres (X " << centres(b.dx(), b.nx()) << ", Y "
+                << centres(b.dy(), b.ny()) << "), not this grid's.\n";
         }
         return;
     }
-    out << "The grid fits neither converter: cubestacker4 reads 14 X and 27 Y classes, cubestacker3 14 X and 16 Y.\n";
+    out << "The grid fits " << (builds.size() == 2 ? "neither converter" : "no converter build") << ":";
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+        const converter::ConverterBuild& b = builds[i];
+        out << (i == 0 ? " " : ", ") << b.program << (i == 0 ? " reads " : " ") << b.nx() << " X and " << b.ny()
+            << " Y" << (i == 0 ? " classes" : "");
+    }
+    out << ".\n";
 }
 
 void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
@@ -77,8 +85,8 @@ void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_
     }
     const std::string every = negative > 0 ? "every other pair" : "every pair";
     if (grid && grid->has_classes()) {
-        const auto kx = classes_to_cover(std::max(x.max, 0.0f), grid->dx());
-        const auto ky = classes_to_cover(std::max(y.max, 0.0f), grid->dy());
+        const auto kx = rules::classes_to_cover(std::max(x.max, 0.0f), grid->dx());
+        const auto ky = rules::classes_to_cover(std::max(y.max, 0.0f), grid->dy());
         if (kx && ky) {
             out << "The smallest limits that count " << every << " with these widths: XMAX "
                 << grid_end(typed.dx, grid->dx(), static_cast<std::int32_t>(*kx)) << " and YMAX "

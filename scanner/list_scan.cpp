@@ -8,7 +8,8 @@
 
 #include "recordio/fixed_field.h"
 #include "recordio/statements.h"
-#include "sample_names.h"
+#include "rules/sample_names.h"
+#include "rules/missing_words.h"
 #include "word_kinds.h"
 
 namespace scanner {
@@ -19,14 +20,14 @@ constexpr int list_unit = 14;
 constexpr int sample_unit = 15;
 
 void check_name(RecordScan& scan, std::string_view record) {
-    const std::string_view stem = record.substr(0, gridder::stem_length);
+    const std::string_view stem = record.substr(0, rules::stem_length);
     // A blank inside the stem is part of the file's name, which xybinner opens as it is; blanks
     // at its end are the padding of a record shorter than 20 characters.
     if (stem.find_first_not_of(' ') == std::string_view::npos) {
         scan.findings.push_back(RecordFinding::blank_name);
     } else if (stem.back() == ' ') {
         scan.findings.push_back(RecordFinding::short_name);
-    } else if (record.substr(gridder::stem_length) != ".txt") {
+    } else if (record.substr(rules::stem_length) != rules::sample_suffix) {
         scan.findings.push_back(RecordFinding::not_txt);
     }
 }
@@ -95,14 +96,14 @@ ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& 
         RecordScan r;
         r.line = read.first_line;
         r.record = std::string(record.view());
-        gridder::sample_file_name(input, record);
-        gridder::grid_file_name(output, record);
+        rules::sample_file_name(input, record);
+        rules::grid_file_name(output, record);
         r.input = std::string(input.view());
         r.output = std::string(output.view());
         check_name(r, r.record);
-        if (r.line == 1 && r.record.rfind(byte_order_mark, 0) == 0) r.findings.push_back(RecordFinding::list_bom);
+        if (r.line == 1 && r.record.rfind(rules::byte_order_mark, 0) == 0) r.findings.push_back(RecordFinding::list_bom);
 
-        const auto [earlier, first] = stems.try_emplace(r.record.substr(0, gridder::stem_length), r.line);
+        const auto [earlier, first] = stems.try_emplace(r.record.substr(0, rules::stem_length), r.line);
         if (!first) {
             // The same sample file as the earlier record's: scanned there already.
             r.findings.push_back(RecordFinding::same_stem);

@@ -1,12 +1,13 @@
 // xyscan: checks a gridder sample list and its sample files before gridding, as xybinner reads them.
-#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "converter/build_table.h"
 #include "grid_extent.h"
+#include "rules/typed_number.h"
 #include "age_list_scan.h"
 #include "class_edges.h"
 #include "list_scan.h"
@@ -55,11 +56,24 @@ constexpr std::string_view help =
     "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
     "before the end of the list, or the arguments are wrong.\n";
 
-std::optional<float> number(std::string_view text) {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+// A number on the command line, read as xybinner reads the same answer at its console.
+std::optional<float> number(std::string_view text) { return rules::typed_number(text); }
+
+// "cubestacker4 or cubestacker3": the delivered builds' names joined by `last`.
+std::string build_names(std::string_view last) {
+    const auto builds = converter::delivered_builds();
+    std::string names;
+    for (std::size_t i = 0; i < builds.size(); ++i) {
+        if (i > 0) names += i + 1 == builds.size() ? last : std::string_view(", ");
+        names += builds[i].program;
+    }
+    return names;
+}
+
+bool is_delivered_build(std::string_view name) {
+    for (const converter::ConverterBuild& b : converter::delivered_builds())
+        if (b.program == name) return true;
+    return false;
 }
 
 int wrong(std::string_view why) {
@@ -77,8 +91,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--ages") == 0) {
         if (argc != 3 && argc != 4) return wrong("--ages takes the converter's sample list and, if wanted, the build");
         const std::string_view build = argc == 4 ? argv[3] : "";
-        if (!build.empty() && build != "cubestacker4" && build != "cubestacker3") {
-            return wrong("the build is cubestacker4 or cubestacker3, not " + std::string(build));
+        if (!build.empty() && !is_delivered_build(build)) {
+            return wrong("the build is " + build_names(" or ") + ", not " + std::string(build));
         }
         return scanner::scan_age_list(std::cout, argv[2], build);
     }

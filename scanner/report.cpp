@@ -12,6 +12,7 @@
 #include "grid_summary.h"
 #include "quoted_lines.h"
 #include "report_text.h"
+#include "rules/missing_words.h"
 #include "word_kinds.h"
 
 namespace scanner {
@@ -141,8 +142,8 @@ void write_sample_findings(std::ostream& out, const RecordScan& r, const ClassEd
         if (const auto found = text.find(p.first_line); found != text.end()) {
             line = found->second;
             std::string shown_text = *line;
-            if (p.first_line == 1 && shown_text.rfind(byte_order_mark, 0) == 0)
-                shown_text.erase(0, byte_order_mark.size());
+            if (p.first_line == 1 && shown_text.rfind(rules::byte_order_mark, 0) == 0)
+                shown_text.erase(0, rules::byte_order_mark.size());
             out << " " << quoted(shown_text);
         }
         out << ": " << explain(kind, p, line, edges) << "\n";

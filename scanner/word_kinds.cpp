@@ -1,33 +1,23 @@
 // Telling a spreadsheet's missing values and export settings apart from a header by the line's text.
 #include "word_kinds.h"
 
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 
 #include "report_text.h"
+#include "rules/missing_words.h"
 
 namespace scanner {
 
-bool is_missing_word(std::string_view word) {
-    // What R, spreadsheets and databases write for a value that was not measured.
-    static constexpr std::string_view words[] = {"na",      "n/a", "#n/a", "nan", "null", "none",
-                                                 "missing", "-",   "--",   "?",   "."};
-    std::string lower(word);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::find(std::begin(words), std::end(words), lower) != std::end(words);
-}
-
 std::string word_text(std::int64_t line_number, const std::optional<std::string>& line) {
     if (!line) return "not a number (a header line or a word?)";
-    if (line_number == 1 && line->rfind(byte_order_mark, 0) == 0) {
+    if (line_number == 1 && line->rfind(rules::byte_order_mark, 0) == 0) {
         return "a byte-order mark (the bytes EF BB BF that an editor or spreadsheet writes first): save the file "
                "as plain text without it";
     }
     for (std::size_t start = line->find_first_not_of(" \t,"); start != std::string::npos;) {
         const std::size_t end = line->find_first_of(" \t,", start);
         const std::string word = line->substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (is_missing_word(word)) {
+        if (rules::is_missing_word(word)) {
             return "the missing-value word \"" + word +
                    "\": leave the specimen out (xyprep leaves such rows out and counts them)";
         }

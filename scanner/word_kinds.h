@@ -8,11 +8,6 @@
 
 namespace scanner {
 
-inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-// "NA", "NaN", "#N/A", "-" and the like, in any case: a missing value, not a measurement.
-bool is_missing_word(std::string_view word);
-
 // A byte-order mark (on line 1), a missing-value word such as "NA", ";" with decimal commas, or
 // a header line or a word; line: the line's text when it could be quoted.
 std::string word_text(std::int64_t line_number, const std::optional<std::string>& line);

@@ -10,7 +10,6 @@
 
 namespace {
 
-using scanner::classes_to_cover;
 using scanner::GridExtent;
 
 TEST(GridExtent, EdgesCountFromZeroUpToButNotIncludingTheLimits) {
@@ -65,33 +64,6 @@ TEST(GridExtent, RefusesWhatXybinnerRefuses) {
     }
     std::string refused;
     EXPECT_TRUE(GridExtent::classes(10000.4f, 54, 1, 2, refused));
-}
-
-TEST(GridExtent, ClassesToCoverAValueReachAboveIt) {
-    EXPECT_EQ(classes_to_cover(12.96f, 1), 13);
-    EXPECT_EQ(classes_to_cover(13, 1), 14);  // a value on a bound belongs to the class above it
-    EXPECT_EQ(classes_to_cover(0, 2), 1);
-    EXPECT_EQ(classes_to_cover(53.53f, 2), 27);
-    EXPECT_EQ(classes_to_cover(0.7f, 0.1f), 7);  // 0.7 lies below 7 times 0.1 (both as read)
-    EXPECT_EQ(classes_to_cover(-1, 1), std::nullopt);
-    EXPECT_EQ(classes_to_cover(3e38f, 1e-30f), std::nullopt);
-    // Beyond the grid's 10000 classes, where the grid's own class_of is not defined.
-    EXPECT_EQ(classes_to_cover(20000.5f, 1), 20001);
-    EXPECT_EQ(classes_to_cover(1e7f, 0.5f), 20000001);
-}
-
-TEST(GridExtent, ClassesToCoverAgreeWithTheGridsClassOfWithinTheGrid) {
-    // The smallest k with value < k * width is one more than the value's class among 10000.
-    for (const float width : {0.1f, 0.8f, 1.0f, 1.4f, 4.3f, 50.0f}) {
-        for (int k = 0; k < 9999; k += 7) {
-            for (const float value :
-                 {static_cast<float>(k) * width, std::nextafter(static_cast<float>(k) * width, 0.0f)}) {
-                const std::int32_t cls = gridder::FrequencyGrid::class_of(value, width, 10000);
-                if (cls < 0) continue;
-                EXPECT_EQ(classes_to_cover(value, width), cls + 1) << value << " " << width;
-            }
-        }
-    }
 }
 
 }  // namespace

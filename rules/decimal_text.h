@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace scanner {
+namespace rules {
 
 // digits times 10^exponent, exactly. At most 18 significant digits.
 struct Decimal {
@@ -28,4 +28,4 @@ std::int64_t decimal_floor_quotient(const Decimal& value, const Decimal& width);
 // not a decimal number that parse_decimal takes.
 std::string decimal_times(std::string_view typed, std::int64_t k);
 
-}  // namespace scanner
+}  // namespace rules

@@ -1,5 +1,5 @@
 // Point file names: the grid file's first 16 characters and the option's suffix, or ALL.
-#include "point_file_name.h"
+#include "rules/point_file_names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using converter::combined_name;
-using converter::per_sample_name;
+using rules::combined_name;
+using rules::per_sample_name;
 
 TEST(PointFileName, PerSampleFromTheFirst16CharactersOfTheGridFileName) {
     struct Case {

@@ -1,9 +1,9 @@
 // Decimal digits and exponents with 128-bit integers: enough for a typed number times a class count.
-#include "decimal_text.h"
+#include "rules/decimal_text.h"
 
 #include <charconv>
 
-namespace scanner {
+namespace rules {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string decimal_times(std::string_view typed, std::int64_t k) {
     return with_point;
 }
 
-}  // namespace scanner
+}  // namespace rules

@@ -5,7 +5,7 @@
 
 #include "recordio/fixed_field.h"
 
-namespace converter {
+namespace rules {
 
 // The combined point file of the scaling option: "ALL_XYZFsn.txt", "ALL_XYZFn.txt", "ALL_XYZF.txt".
 recordio::FixedField<27> combined_name(std::int32_t ans);
@@ -14,4 +14,4 @@ recordio::FixedField<27> combined_name(std::int32_t ans);
 // included, followed by "_XYZFsn.txt", "_XYZFn.txt" or "_XYZF.txt".
 recordio::FixedField<27> per_sample_name(const recordio::FixedField<24>& input, std::int32_t ans);
 
-}  // namespace converter
+}  // namespace rules

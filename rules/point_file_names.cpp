@@ -1,9 +1,9 @@
 // Point file names: a stem and the suffix that tells the scaling option.
-#include "point_file_name.h"
+#include "rules/point_file_names.h"
 
 #include <string_view>
 
-namespace converter {
+namespace rules {
 
 namespace {
 
@@ -29,4 +29,4 @@ recordio::FixedField<27> per_sample_name(const recordio::FixedField<24>& input, 
     return output;
 }
 
-}  // namespace converter
+}  // namespace rules

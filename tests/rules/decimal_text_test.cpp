@@ -1,5 +1,5 @@
 // Exact decimal arithmetic on numbers as typed: class counts times widths, and floors of quotients.
-#include "decimal_text.h"
+#include "rules/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using scanner::decimal_floor_quotient;
-using scanner::decimal_times;
-using scanner::parse_decimal;
+using rules::decimal_floor_quotient;
+using rules::decimal_times;
+using rules::parse_decimal;
 
 TEST(DecimalText, ACountTimesAWidthAsTyped) {
     const struct {
