@@ -11,7 +11,6 @@ namespace recordio {
 
 namespace {
 
-
 using detail::Outcome;
 
 std::string_view without_trailing_blanks(std::string_view name) {
@@ -63,15 +62,18 @@ IoStatus open_status(int number, std::string_view name, Status status) {
 }
 
 void close(int number) {
-    const Unit* connected = units().find(number);
-    if (connected == nullptr || !connected->connected()) return;
-    const std::string name = connected->name();
-    detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run,
-                          [&](Unit& unit, Outcome&) { close_unit(unit, name); });
+    // CLOSE of a unit that is not connected does nothing; a number out of range is reported as
+    // by every statement.
+    if (const Unit* unit = units().find(number); unit != nullptr && !unit->connected()) return;
+    detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run, [](Unit& unit, Outcome&) {
+        const std::string name = unit.name();
+        close_unit(unit, name);
+    });
 }
 
 void connect(int number, int fd, std::string_view name) {
-    if (Unit* unit = units().find(number)) unit->connect(fd, std::string(name));
+    detail::run_statement(number, Statement::open, nullptr, OnFailure::end_run,
+                          [&](Unit& unit, Outcome&) { unit.connect(fd, std::string(name)); });
 }
 
 void close_all_units() {
