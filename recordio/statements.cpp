@@ -64,11 +64,13 @@ IoStatus open_status(int number, std::string_view name, Status status) {
 void close(int number) {
     // CLOSE of a unit that is not connected does nothing; a number out of range is reported as
     // by every statement.
-    if (const Unit* unit = units().find(number); unit != nullptr && !unit->connected()) return;
-    detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run, [](Unit& unit, Outcome&) {
-        const std::string name = unit.name();
-        close_unit(unit, name);
-    });
+    const Unit* connected = units().find(number);
+    if (connected != nullptr && !connected->connected()) return;
+    // Held outside the statement: its failure's report names the file after the statement's
+    // body has ended.
+    const std::string name = connected != nullptr ? connected->name() : std::string();
+    detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run,
+                          [&](Unit& unit, Outcome&) { close_unit(unit, name); });
 }
 
 void connect(int number, int fd, std::string_view name) {
