@@ -35,31 +35,37 @@ namespace detail {
 }
 
 // Reads the lines at the reading position that plain_pair() is sure of, calling each() once the
-// values of each are in x and y, up to the first other line.
+// values of each are in x and y, up to the first other line. The unit's position passes each
+// line's end before each() runs, and is taken up again after it, so each() runs between two
+// READs, as in the loop it stands for.
 template <class Each>
 void read_plain_pairs(int number, float& x, float& y, Each& each) {
     Unit* found = units().find(number);
     if (found == nullptr || !found->connected() || found->end_met()) return;
     Unit& unit = *found;
-    StatementScope scope(number, Statement::read, nullptr);  // what a report would describe
+    // Begun and ended before the first line: one statement at a time, and the READ is the latest
+    // statement for a report. Not again for each line, which costs the gridder a seventh of its
+    // time on plain lines: a report after each() ran a statement describes that one as the latest.
+    { const StatementScope scope(number, Statement::read, nullptr); }
     const char* p = unit.in_pos();
-    std::int64_t lines = 0;
-    for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b); ++lines, p = next) {
+    for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b);) {
+        unit.in_line_ended();
+        unit.in_consume(next);
         x = a;
         y = b;
         each();
+        p = unit.in_pos();
     }
-    if (lines == 0) return;
-    unit.in_line_ended(lines);
-    unit.in_consume(p);
 }
 
 }  // namespace detail
 
 // The same as `while (read_or_end(unit, list_io, x, y)) each();`, with the common line of
-// exactly two plain values read in bulk, in place in the unit's window, without a statement
-// each; every other line, the window's end and the end of the file go through the READ.
-// each() must not use the unit.
+// exactly two plain values read in bulk, in place in the unit's window; every other line, the
+// window's end and the end of the file go through the READ. On both paths each() runs after its
+// line's READ has ended and before the next begins, so it may run any statement, on this unit
+// or another, as it may between two READs; only a call from inside a statement is refused
+// ("recursive I/O"), by the first READ.
 template <class Each>
 void read_pairs_until_end(int unit, float& x, float& y, Each&& each) {
     for (;;) {

@@ -1,4 +1,4 @@
-// The run-wide state of the record I/O: the unit table and what the latest statement was.
+// The run-wide state of the record I/O: the table of units, made on first use, and the record buffer every statement reuses.
 #pragma once
 
 #include <array>

@@ -11,7 +11,6 @@ namespace recordio {
 
 namespace {
 
-
 using detail::Outcome;
 
 std::string_view without_trailing_blanks(std::string_view name) {
@@ -63,15 +62,20 @@ IoStatus open_status(int number, std::string_view name, Status status) {
 }
 
 void close(int number) {
+    // CLOSE of a unit that is not connected does nothing; a number out of range is reported as
+    // by every statement.
     const Unit* connected = units().find(number);
-    if (connected == nullptr || !connected->connected()) return;
-    const std::string name = connected->name();
+    if (connected != nullptr && !connected->connected()) return;
+    // Held outside the statement: its failure's report names the file after the statement's
+    // body has ended.
+    const std::string name = connected != nullptr ? connected->name() : std::string();
     detail::run_statement(number, Statement::close, nullptr, OnFailure::end_run,
                           [&](Unit& unit, Outcome&) { close_unit(unit, name); });
 }
 
 void connect(int number, int fd, std::string_view name) {
-    if (Unit* unit = units().find(number)) unit->connect(fd, std::string(name));
+    detail::run_statement(number, Statement::open, nullptr, OnFailure::end_run,
+                          [&](Unit& unit, Outcome&) { unit.connect(fd, std::string(name)); });
 }
 
 void close_all_units() {

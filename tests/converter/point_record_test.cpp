@@ -29,7 +29,7 @@ Options scaling(std::int32_t ans, float zmax = 5.0f) {
 // The quotient of two single-precision values rounded once to single precision, worked out in
 // double: a double quotient carries more than twice the bits of a float, so rounding it to a
 // float again gives the correctly rounded single quotient.
-float single_quotient(float numerator, float denominator) {
+constexpr float single_quotient(float numerator, float denominator) {
     return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(denominator));
 }
 
@@ -125,9 +125,10 @@ TEST(PointValues, ZIsMinusTheAgeOverZmaxOrMinusTheAge) {
         const PointValues v = point_values(grid_27x14().profile(), 1, f, 378.0f, c.age, scaling(c.ans, c.zmax));
         EXPECT_EQ(v.z, c.z) << "option " << c.ans << ", age " << c.age << ", zmax " << c.zmax;
     }
-    // The age times the reciprocal of zmax would round to another value here.
-    EXPECT_NE(-(0.041f * (1.0f / 0.4f)), single_quotient(-0.041f, 0.4f));
 }
+
+// The age times the reciprocal of zmax rounds to another value than the quotient of the table.
+static_assert(-(0.041f * (1.0f / 0.4f)) != single_quotient(-0.041f, 0.4f));
 
 TEST(PointValues, FrequencyIsTheCountTimes100ThenDividedByNspec) {
     struct Case {
@@ -148,10 +149,11 @@ TEST(PointValues, FrequencyIsTheCountTimes100ThenDividedByNspec) {
             EXPECT_EQ(v.f, c.percent) << "option " << ans << ": " << c.count << " of " << c.nspec;
         }
     }
-    // Either other order rounds differently, so the first two cases tell the orders apart.
-    EXPECT_NE(57.0f * (100.0f / 96.0f), 59.375f);
-    EXPECT_NE((47.0f / 160.0f) * 100.0f, 29.375f);
 }
+
+// Either other order rounds differently, so the first two cases of the table tell the orders apart.
+static_assert(57.0f * (100.0f / 96.0f) != 59.375f && 57.0f * 100.0f / 96.0f == 59.375f);
+static_assert((47.0f / 160.0f) * 100.0f != 29.375f && 47.0f * 100.0f / 160.0f == 29.375f);
 
 TEST(PointValues, RawCountUnderOption3AndNoFrequencyWithoutCounts) {
     const std::vector<float> f(378, 1000.0f);

@@ -1,7 +1,8 @@
 // Fuzz target: lines of two reals read in bulk, held line by line against the list-directed READ.
 //
 // One file is connected twice: unit 15 is read by the bulk path and, at every line it leaves,
-// by a READ of two reals; unit 16 by that READ alone, line by line after each run of the bulk path. Every line read in bulk must be one the
+// by a READ of two reals; unit 16 by that READ alone, line by line, the lines read in bulk from
+// inside the bulk path's callback. Every line read in bulk must be one the
 // READ reads with the same two values, and every READ after the bulk path stops must give the
 // same status, lines and values as on unit 16. The first byte of an input places the file in the
 // unit's first block (input_file.h). After it, either the byte 'R' and a seed of random lines
@@ -11,8 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "input_file.h"
 #include "recordio/recordio.h"
@@ -115,20 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     float x = std::bit_cast<float>(unchanged), y = x, rx = x, ry = x;
     long n = 0;
-    // The lines read in bulk are held against the READ once the bulk path has stopped: no
-    // statement may begin while the bulk path's own is in progress.
-    std::vector<std::pair<float, float>> pairs;
-    auto each = [&] { pairs.emplace_back(x, y); };
+    // Each line read in bulk is held against the READ from inside the callback, which runs
+    // between two READs and may run any statement.
+    auto each = [&] {
+        ++n;
+        IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
+        if (read.first_line != read.last_line) fuzzmodel::disagree("the READ took two lines", n);
+        read.first_line = read.last_line = 0;  // the bulk path gives no status of its own
+        same(IoStatus{}, read, x, y, rx, ry, n);
+    };
     while (n < most_reads) {
-        pairs.clear();
         recordio::detail::read_plain_pairs(15, x, y, each);
-        for (const auto& [bx, by] : pairs) {
-            ++n;
-            IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
-            if (read.first_line != read.last_line) fuzzmodel::disagree("the READ took two lines", n);
-            read.first_line = read.last_line = 0;  // the bulk path counts its lines only at its end
-            same(IoStatus{}, read, bx, by, rx, ry, n);
-        }
         ++n;
         const IoStatus bulk = recordio::read_status(15, recordio::list_io, x, y);
         const IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);

@@ -1,14 +1,16 @@
-"""The rules of the programs' numbers, written once for the checks that recompute their output.
+"""The rules of the programs' numbers and names, written once for the checks that recompute their output.
 
-Shared by the benchmark (bench/), the pipeline test (tests/pipeline/) and the pictures' test
-(tests/plot/); written apart from the programs, sharing no code with them. Standard library
-only, so that the checks run where numpy is not installed.
+Shared by the benchmark (bench/), the pipeline tests (tests/pipeline/), the tests of xyprep, the
+Windows zip and the pictures (tests/plot/); written apart from the programs, sharing no code
+with them. Standard library only, so that the checks run where numpy is not installed.
 
 Import it with the folder on the path:
     sys.path.insert(0, str(ROOT / "tests" / "model")); import rules
 """
 
+import math
 import struct
+from fractions import Fraction
 
 _single = struct.Struct("<f")
 
@@ -16,6 +18,92 @@ _single = struct.Struct("<f")
 def f32(value):
     """The value rounded to single precision (to nearest, ties to even), as the programs compute."""
     return _single.unpack(_single.pack(value))[0]
+
+
+def read_real(text):
+    """A number as the programs read it: the nearest double, then rounded to single precision."""
+    return f32(float(text))
+
+
+def f_field(text, decimals):
+    """The exact value of an Fw.d field read by a formatted READ: blanks around it ignored, and
+    without a point the last d digits are the decimals."""
+    text = text.strip()
+    return Fraction(text) if "." in text else Fraction(int(text), 10 ** decimals)
+
+
+def class_count(limit, width):
+    """The gridder's number of classes of the width up to the limit: the single-precision
+    quotient, rounded to the nearest integer."""
+    t = f32(f32(limit) / f32(width))
+    return int(t + 0.5) if t >= 0 else int(t - 0.5)
+
+
+def class_of(value, width, n):
+    """The gridder's class (from 0) of a value read in single precision: the k with
+    k * w <= value < (k + 1) * w, w the width in single precision and each product exact in
+    double (k has at most 14 bits, w 24); None outside the n classes."""
+    w = f32(width)
+    if not math.isfinite(value):
+        return None
+    k = math.floor(value / w)
+    while k * w > value:
+        k -= 1
+    while (k + 1) * w <= value:
+        k += 1
+    return k if 0 <= k < n else None
+
+
+def centre(k, width):
+    """The centre of class k (from 0) of the width, which the converters write for its cells."""
+    return (k + 0.5) * width
+
+
+STEM_LENGTH = 16
+
+
+def stem(name):
+    """xyprep's stem of a sample's name: its first 16 characters, every one but an ASCII letter,
+    a digit and -_.+ made "_", padded with "_"."""
+    safe = "".join(c if c.isascii() and (c.isalnum() or c in "-_.+") else "_" for c in name[:STEM_LENGTH])
+    return safe.ljust(STEM_LENGTH, "_")
+
+
+def sample_file_name(record):
+    """The sample data file that a record of the gridder's list names: its first 16 characters,
+    blanks included, and ".txt"."""
+    return record.ljust(STEM_LENGTH)[:STEM_LENGTH] + ".txt"
+
+
+def grid_file_name(record):
+    """The grid file that the gridder writes for a record of its list: the 16 characters and "_grd.txt"."""
+    return record.ljust(STEM_LENGTH)[:STEM_LENGTH] + "_grd.txt"
+
+
+# The converters' point files under each scaling option: the grid file's stem (or "ALL" for all
+# samples in one file) and this ending.
+POINT_FILE_ENDING = {1: "_XYZFsn.txt", 2: "_XYZFn.txt", 3: "_XYZF.txt"}
+
+
+def ready_record(row):
+    """One converter-ready record of a grid file: the counts as list-directed integers,
+    separated by commas, with its line end.
+
+    A new line begins before an item when the line holds something and its length plus the
+    item's length (the digits of a count, 1 for a comma) reaches 80; a count brings its own
+    blank, a comma that begins a line gets one."""
+    out, line = [], 0
+    for k, count in enumerate(row):
+        items = [("%d" % count, True)] if k == 0 else [(",", False), ("%d" % count, True)]
+        for text, is_count in items:
+            if line > 0 and line + len(text) >= 80:
+                out.append("\n")
+                line = 0
+            piece = " " + text if is_count or line == 0 else text
+            out.append(piece)
+            line += len(piece)
+    out.append("\n")
+    return "".join(out)
 
 
 def f_edit(value, width, decimals):
@@ -51,3 +139,18 @@ def point_record(option, x_centre, y_centre, x_last, y_last, age, zmax, freq):
     else:
         x, y = f_edit(x_centre, 6, 1), f_edit(y_centre, 6, 1)
     return ",".join((x, y, f_edit(z_value(option, age, zmax), 7, 3), f_edit(freq, 6, 2)))
+
+
+def point_records(option, counts, dx, dy, age, zmax):
+    """A grid's point records, without line ends, the grid row (Y class) running fastest:
+    counts[Y class][X class], the classes' widths dx and dy, age and zmax as the converter read
+    them. The total of the counts is summed in single precision, as F divides by it."""
+    nrow, ncol = len(counts), len(counts[0])
+    nspec = 0.0
+    for row in counts:
+        for c in row:
+            nspec = f32(nspec + c)
+    x_last, y_last = centre(ncol - 1, dx), centre(nrow - 1, dy)
+    return [point_record(option, centre(j, dx), centre(i, dy), x_last, y_last, age, zmax,
+                         percent(counts[i][j], nspec))
+            for j in range(ncol) for i in range(nrow)]

@@ -4,20 +4,18 @@
 Usage: test_pipeline.py BUILD_DIR
 
 The pipeline (scripts/pipeline) runs in a fresh temporary folder. Every sample data file
-of examples/ is then counted into cells here, by this file's own reader, and the counts
-are compared with the sample's grid file and with its point records: number of records,
+of examples/ is then counted into cells here, by this file's own reader and the rules of
+tests/model/rules.py, and the counts are compared with the sample's grid file and with its point records: number of records,
 cell order, class centres, Z from the age and F from the counts. The temporary folder is
 removed when everything matches and kept (its path printed) otherwise.
 """
 
-import math
 import pathlib
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-from fractions import Fraction
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "model"))
@@ -60,21 +58,17 @@ def fixed(value, width, decimals):
 
 
 def recount(path, sp):
-    """Counts the X,Y pairs of a sample data file into cells: counts[Y class][X class].
-
-    Classes start at 0 and are half-open, a value on a boundary belonging to the upper
-    class. The values are read exactly as decimals; the example data have at most two
-    decimals and integer class widths, so single precision puts each value into the same
-    class."""
+    """Counts the X,Y pairs of a sample data file into cells: counts[Y class][X class], the
+    values read and classed as the gridder reads and classes them."""
     counts = [[0] * sp["nx"] for _ in range(sp["ny"])]
     for number, line in enumerate(path.read_text().splitlines(), 1):
         fields = re.split(r"[ \t,]+", line.strip())
         if fields == [""]:
             continue
         assert len(fields) == 2, "%s line %d is not one X,Y pair" % (path, number)
-        i = math.floor(Fraction(fields[0]) / sp["dx"])
-        j = math.floor(Fraction(fields[1]) / sp["dy"])
-        if 0 <= i < sp["nx"] and 0 <= j < sp["ny"]:
+        i = rules.class_of(rules.read_real(fields[0]), sp["dx"], sp["nx"])
+        j = rules.class_of(rules.read_real(fields[1]), sp["dy"], sp["ny"])
+        if i is not None and j is not None:
             counts[j][i] += 1
     return counts
 
@@ -97,24 +91,16 @@ def check_grid(path, counts, failures):
     if len(lines) != len(counts):
         failures.add(path.name, "%d lines, expected %d" % (len(lines), len(counts)))
     for j, (got, row) in enumerate(zip(lines, counts), 1):
-        want = ",".join(" %d" % c for c in row)
+        want = rules.ready_record(row).rstrip("\n")
         if got != want:
             failures.add(path.name, "Y class %d: %r, expected %r" % (j, got, want))
 
 
 def point_records(sp, counts, age, zmax):
     """The expected records of one sample, rows (Y classes) running fastest."""
-    nx, ny, dx, dy = sp["nx"], sp["ny"], sp["dx"], sp["dy"]
-    nspec = sum(map(sum, counts))
-    # Class centres are the midpoints; option 1 divides by the largest centre.
-    xlast, ylast = (nx - 0.5) * dx, (ny - 0.5) * dy
-    records = []
-    for n in range(nx * ny):
-        i, j = n % ny, n // ny          # Y class, X class
-        xc, yc = (j + 0.5) * dx, (i + 0.5) * dy
-        record = rules.point_record(sp["option"], xc, yc, xlast, ylast, age, zmax, rules.percent(counts[i][j], nspec))
+    records = rules.point_records(sp["option"], counts, sp["dx"], sp["dy"], age, zmax)
+    for record in records:
         assert "*" not in record, "the example data give %r" % record
-        records.append(record)
     return records
 
 
@@ -134,28 +120,29 @@ def check_console(path, line, failures):
 
 def check_species(run, name, sp, failures):
     source, work = EXAMPLES / name, run / name
-    stems = [rec[:16] for rec in (source / sp["gridder_list"]).read_text().splitlines()]
+    records = (source / sp["gridder_list"]).read_text().splitlines()
+    stems = [rec[:rules.STEM_LENGTH] for rec in records]
     samples = []                        # (age, grid file name) in converter-list order
     for rec in (source / sp["converter_list"]).read_text().splitlines():
-        samples.append((f32(float(rec[0:6])), rec[7:31].rstrip()))
-    assert sorted(g[:16] for _, g in samples) == sorted(stems), name + ": lists disagree"
-    zmax = f32(max(Fraction(rec[0:6]) for rec in
+        samples.append((f32(rules.f_field(rec[0:6], 3)), rec[7:31].rstrip()))
+    assert sorted(g[:rules.STEM_LENGTH] for _, g in samples) == sorted(stems), name + ": lists disagree"
+    zmax = f32(max(rules.f_field(rec[0:6], 3) for rec in
                    (source / sp["converter_list"]).read_text().splitlines()))
 
-    counts = {stem: recount(source / (stem + ".txt"), sp) for stem in stems}
-    for stem in stems:
-        check_grid(work / (stem + "_grd.txt"), counts[stem], failures)
+    counts = {rec[:rules.STEM_LENGTH]: recount(source / rules.sample_file_name(rec), sp) for rec in records}
+    for rec in records:
+        check_grid(work / rules.grid_file_name(rec), counts[rec[:rules.STEM_LENGTH]], failures)
 
     expected_files = {p.name for p in source.glob("*.txt")}
-    expected_files |= {stem + "_grd.txt" for stem in stems}
-    suffix = {1: "_XYZFsn.txt", 2: "_XYZFn.txt", 3: "_XYZF.txt"}[sp["option"]]
+    expected_files |= {rules.grid_file_name(rec) for rec in records}
+    suffix = rules.POINT_FILE_ENDING[sp["option"]]
     combined = []
     for age, grid in samples:
-        want = point_records(sp, counts[grid[:16]], age, zmax)
+        want = point_records(sp, counts[grid[:rules.STEM_LENGTH]], age, zmax)
         if sp["combined"]:
             combined += want
         else:
-            point = grid[:16] + suffix
+            point = grid[:rules.STEM_LENGTH] + suffix
             expected_files.add(point)
             got = read_lines(work / point, failures)
             if got is not None:

@@ -7,35 +7,23 @@ A spreadsheet export as a Windows user makes it (a byte-order mark, ";" between 
 decimal commas, CR LF, a header, "NA" cells, sample names with blanks and commas, an age
 column) goes through xyprep, xyscan (the sample list with the grid of cubestacker4, and the
 converter's list), xybinner and cubestacker4 (unscaled, all samples in one file). The table
-is then read here with Python's csv module and counted into cells with exact fractions, and
-every grid file and every point record must match that recount.
+is then read here with Python's csv module and counted into cells by the rules of
+tests/model/rules.py, and every grid file and every point record must match that recount.
 """
 
 import csv
 import io
-import math
 import random
-import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-from fractions import Fraction
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
+import rules  # noqa: E402  (the one model of the rules)
+
 NX, NY, DX, DY = 14, 27, 1, 2  # cubestacker4's grid
-
-
-def f32(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
-def fixed(value, width, decimals):
-    text = "%.*f" % (decimals, value)
-    if text.startswith("-") and not re.search("[1-9]", text):
-        text = text[1:]
-    return text.rjust(width)
 
 
 def make_table(rng):
@@ -71,18 +59,13 @@ def recount(table_bytes):
     for row in reader:
         counts, _ = result.setdefault(row[sample], ([[0] * NX for _ in range(NY)], row[agecol].replace(",", ".")))
         try:
-            x, y = Fraction(row[xcol].replace(",", ".")), Fraction(row[ycol].replace(",", "."))
+            x, y = rules.read_real(row[xcol].replace(",", ".")), rules.read_real(row[ycol].replace(",", "."))
         except ValueError:
             continue  # NA or empty: the row is left out
-        i, j = math.floor(x / DX), math.floor(y / DY)
-        if 0 <= i < NX and 0 <= j < NY:
+        i, j = rules.class_of(x, DX, NX), rules.class_of(y, DY, NY)
+        if i is not None and j is not None:
             counts[j][i] += 1
     return result
-
-
-def stem_of(name):
-    safe = "".join(c if c.isascii() and (c.isalnum() or c in "-_.+") else "_" for c in name[:16])
-    return safe.ljust(16, "_")
 
 
 def run_program(ptyrun, folder, program, answers, name):
@@ -128,7 +111,7 @@ def main():
         problems.append("xyscan --ages after gridding: exit %d:\n%s" % (ages.returncode, ages.stdout))
 
     expected = recount(table)
-    zmax = max(f32(float(age)) for _, age in expected.values())
+    zmax = max(rules.read_real(age) for _, age in expected.values())
     ok, status = run_program(programs["ptyrun"], prepared, programs["cubestacker4"],
                              ["age_list.txt", "2", "2", "%.3f" % zmax], "cubestacker4")
     if not ok:
@@ -136,19 +119,12 @@ def main():
 
     want_points = []
     for name, (counts, age) in expected.items():
-        stem = stem_of(name)
-        grid = prepared / (stem + "_grd.txt")
-        lines = grid.read_text().splitlines() if grid.is_file() else []
-        want = [",".join(" %d" % c for c in row) for row in counts]
-        if lines != want:
+        grid = prepared / rules.grid_file_name(rules.stem(name))
+        got = grid.read_text() if grid.is_file() else None
+        if got != "".join(rules.ready_record(row) for row in counts):
             problems.append("%s (%s): the grid file differs from the recount of the table" % (grid.name, name))
-        nspec = sum(map(sum, counts))
-        for n in range(NX * NY):
-            i, j = n % NY, n // NY
-            freq = f32(f32(100.0 * counts[i][j]) / nspec)
-            want_points.append(",".join((fixed((j + 0.5) * DX, 6, 1), fixed((i + 0.5) * DY, 6, 1),
-                                         fixed(-f32(float(age)), 7, 3), fixed(freq, 6, 2))))
-    points = prepared / "ALL_XYZFn.txt"
+        want_points += rules.point_records(2, counts, DX, DY, rules.read_real(age), zmax)
+    points = prepared / ("ALL" + rules.POINT_FILE_ENDING[2])
     got_points = points.read_text().splitlines() if points.is_file() else []
     if got_points != want_points:
         wrong = next((k for k, (g, w) in enumerate(zip(got_points, want_points)) if g != w), None)

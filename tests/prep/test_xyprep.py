@@ -20,6 +20,9 @@ import tempfile
 from fractions import Fraction
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
+import rules  # noqa: E402  (the one model of the rules)
+
 HEADER = "stem,sample,age,pairs,left_out\n"
 
 CASES = [
@@ -112,14 +115,6 @@ REFUSED = [
 ]
 
 
-def read_f63(field):
-    """An F6.3 field as the converter's READ takes it: with a point as typed, else 3 implied decimals."""
-    text = field.strip()
-    if "." in text:
-        return Fraction(text)
-    return Fraction(int(text), 1000)
-
-
 LAUNCHER = []
 LINE_END = b"\n"
 
@@ -162,8 +157,8 @@ def check_case(xyprep, tmp, case):
             problems.append("%s: the record %r is not in the columns (F6.3,1X,A24)" % (case["name"], record))
             continue
         grid = record[7:31].rstrip()
-        if read_f63(record[:6]) != Fraction(case["ages"][grid]):
-            problems.append("%s: %s: F6.3 reads %s, typed %s" % (case["name"], grid, read_f63(record[:6]),
+        if rules.f_field(record[:6], 3) != Fraction(case["ages"][grid]):
+            problems.append("%s: %s: F6.3 reads %s, typed %s" % (case["name"], grid, rules.f_field(record[:6], 3),
                                                                   case["ages"][grid]))
     return problems
 
@@ -270,7 +265,7 @@ def check_large_table(xyprep, tmp):
     problems = []
     for k, name in enumerate(names):
         want = "".join(" ".join(r.split(",")[1:]) + "\n" for r in rows[k::3]).encode()
-        path = where / "out" / (name.replace(" ", "_").ljust(16, "_") + ".txt")
+        path = where / "out" / (rules.stem(name) + ".txt")
         if not path.is_file() or path.read_bytes() != text_file(want):
             problems.append("a large table: %s does not hold the sample's pairs in order" % path.name)
     return problems

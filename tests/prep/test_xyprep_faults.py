@@ -17,6 +17,9 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
+import rules  # noqa: E402  (the one model of the rules)
+
 TABLE = "sample,x,y\n" + "".join("S%d,%d.5,%d.25\n" % (n % 3, n % 14, n % 54) for n in range(60))
 ARGS = ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"]
 
@@ -25,7 +28,7 @@ def expected_samples():
     files = {}
     for line in TABLE.splitlines()[1:]:
         name, x, y = line.split(",")
-        files.setdefault(name.ljust(16, "_") + ".txt", []).append("%s %s\n" % (x, y))
+        files.setdefault(rules.stem(name) + ".txt", []).append("%s %s\n" % (x, y))
     return {k: "".join(v).encode() for k, v in files.items()}
 
 

@@ -1,12 +1,14 @@
-// OPEN and CLOSE: file names, STATUS "OLD" and "NEW", reconnecting a unit, and failed OPENs.
+// OPEN and CLOSE: file names, STATUS "OLD" and "NEW", reconnecting a unit, failed OPENs, unit numbers out of range.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "recordio/statements.h"
 #include "test_support.h"
@@ -122,6 +124,33 @@ TEST_F(OpenCloseDeathTest, FailedOpensAreReported) {
     // Neither a missing file nor another one is made, and an existing file is left untouched.
     EXPECT_EQ(files_here(), (std::set<std::string>{"answers.txt", "out.txt"}));
     EXPECT_EQ(read_file("out.txt"), "keep me\n");
+}
+
+TEST_F(OpenCloseDeathTest, CloseAndConnectOfANumberThatNamesNoUnitAreReported) {
+    // As every statement reports such a number, also where a unit in range would be left alone
+    // (a CLOSE of an unconnected unit) or connected without a question.
+    const struct {
+        const char* what;
+        std::function<void()> statement;
+        const char* lines;  // the first two lines of the report
+    } cases[] = {
+        {"CLOSE 100", [] { recordio::close(100); }, "close: illegal unit number\napparent state: unit 100 (unnamed)\n"},
+        {"CLOSE -1", [] { recordio::close(-1); }, "close: illegal unit number\napparent state: unit -1 (unnamed)\n"},
+        {"connect 100", [] { recordio::connect(100, ::dup(1), "other.txt"); },
+         "open: illegal unit number\napparent state: unit 100 (unnamed)\n"},
+        {"connect -1", [] { recordio::connect(-1, ::dup(1), "other.txt"); },
+         "open: illegal unit number\napparent state: unit -1 (unnamed)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                after_a_list_read();
+                c.statement();
+            },
+            ::testing::KilledBySignal(SIGABRT), rtest::exactly(std::string(c.lines) + after_list_read_lines))
+            << c.what;
+    }
+    EXPECT_EQ(files_here(), std::set<std::string>{"answers.txt"});
 }
 
 TEST_F(OpenCloseDeathTest, NewFileUnderTheNameStillConnectedToTheUnitFailsToo) {

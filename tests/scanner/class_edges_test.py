@@ -13,7 +13,6 @@ widths exact in binary.
 
 import random
 import re
-import struct
 import subprocess
 import sys
 import tempfile
@@ -21,15 +20,13 @@ from decimal import Decimal
 from fractions import Fraction
 from pathlib import Path
 
-
-def f32(text):
-    return Fraction(struct.unpack("<f", struct.pack("<f", float(text)))[0])
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
+import rules  # noqa: E402  (the one model of the rules)
 
 
 def binary_class(value, width, n):
     """xybinner's class (from 0): k * w <= v < (k + 1) * w with both as single precision."""
-    k = int(f32(value) // f32(width))
-    return k if 0 <= k < n else None
+    return rules.class_of(rules.read_real(value), float(width), n)
 
 
 def decimal_class(value, width, n):

@@ -34,7 +34,7 @@ ROOT = HERE.parents[1]
 WINELOADER = os.environ.get("WINELOADER", "/usr/lib/wine/wine64")
 ZIP = WINDOWS_BUILD = None      # from the command line
 sys.path.insert(0, str(ROOT / "tests" / "model"))
-from rules import f32  # noqa: E402  (the one model of the programs' numbers)
+from rules import class_of, read_real, stem as stem_of  # noqa: E402  (the one model of the programs' rules)
 
 NX, NY, DX, DY = 14, 27, 1, 2   # cubestacker4's grid, as README.txt's settings give it
 
@@ -89,25 +89,6 @@ def make_table(rng):
     return b"\xef\xbb\xbf" + "".join(r + "\r\n" for r in rows).encode()
 
 
-def stem_of(name):
-    """xyprep's stem of a sample's name: its first 16 characters, every one but a letter, a digit
-    and -_.+ made "_", padded with "_" (the names here do not collide)."""
-    safe = "".join(c if c.isascii() and (c.isalnum() or c in "-_.+") else "_" for c in name[:16])
-    return safe.ljust(16, "_")
-
-
-def class_of(value, width, n):
-    """The gridder's class of a value read in single precision: k where k times the width (in
-    single precision; the product exact in double) <= value < (k + 1) times it; None outside."""
-    w = f32(width)
-    k = int(value // w)
-    while k * w > value:
-        k -= 1
-    while (k + 1) * w <= value:
-        k += 1
-    return k if 0 <= k < n else None
-
-
 def recount(table):
     """The table read here: per sample in the order of first appearance, its age as typed, the
     "X Y" lines of its pairs as measured, its rows left out, and its counts[Y class][X class]."""
@@ -120,7 +101,7 @@ def recount(table):
                                             "counts": [[0] * NX for _ in range(NY)]})
         x, y = row[xcol].replace(",", "."), row[ycol].replace(",", ".")
         try:
-            xv, yv = f32(float(x)), f32(float(y))
+            xv, yv = read_real(x), read_real(y)
         except ValueError:
             s["left_out"] += 1      # "NA" or empty
             continue
