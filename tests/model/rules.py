@@ -8,11 +8,21 @@ Import it with the folder on the path:
     sys.path.insert(0, str(ROOT / "tests" / "model")); import rules
 """
 
+import json
 import math
 import struct
 from fractions import Fraction
+from pathlib import Path
 
 _single = struct.Struct("<f")
+
+
+def delivered_builds(build_dir):
+    """The delivered converter builds of a build folder, as their add_converter_build lines state
+    them (the table that the build writes to converter/builds.json): program name to a dict of
+    nrow, ncol (the gridder's Y and X classes) and y_width, x_width (their widths)."""
+    table = json.loads((Path(build_dir) / "converter" / "builds.json").read_text())
+    return {b["program"]: b for b in table}
 
 
 def f32(value):

@@ -23,7 +23,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
 import rules  # noqa: E402  (the one model of the rules)
 
-NX, NY, DX, DY = 14, 27, 1, 2  # cubestacker4's grid
+BUILD = "cubestacker4"
+NX = NY = DX = DY = None  # the build's grid, from the build folder's table of delivered builds
 
 
 def make_table(rng):
@@ -78,9 +79,12 @@ def run_program(ptyrun, folder, program, answers, name):
 
 
 def main():
+    global NX, NY, DX, DY
     build = Path(sys.argv[1]).resolve()
+    grid = rules.delivered_builds(build)[BUILD]
+    NX, NY, DX, DY = grid["ncol"], grid["nrow"], grid["x_width"], grid["y_width"]
     programs = {p: build / d / p for d, p in [("prep", "xyprep"), ("scanner", "xyscan"), ("gridder", "xybinner"),
-                                              ("converter", "cubestacker4"), ("tools", "ptyrun")]}
+                                              ("converter", BUILD), ("tools", "ptyrun")]}
     problems = []
     temp = Path(tempfile.mkdtemp(prefix="table-pipeline-"))
     table = make_table(random.Random(15))
@@ -96,7 +100,7 @@ def main():
                           capture_output=True, text=True)
     if scan.returncode != 0:
         problems.append("xyscan of the prepared files: exit %d:\n%s" % (scan.returncode, scan.stdout))
-    ages = subprocess.run([programs["xyscan"], "--ages", "age_list.txt", "cubestacker4"], cwd=prepared,
+    ages = subprocess.run([programs["xyscan"], "--ages", "age_list.txt", BUILD], cwd=prepared,
                           capture_output=True, text=True)
     if ages.returncode == 0:
         problems.append("xyscan --ages before gridding: the grid files do not exist yet, yet exit 0")
@@ -105,15 +109,15 @@ def main():
                              ["14,54", "1,2", "grid_list.txt", "1"], "xybinner")
     if not ok:
         problems.append("xybinner ended with " + status)
-    ages = subprocess.run([programs["xyscan"], "--ages", "age_list.txt", "cubestacker4"], cwd=prepared,
+    ages = subprocess.run([programs["xyscan"], "--ages", "age_list.txt", BUILD], cwd=prepared,
                           capture_output=True, text=True)
     if ages.returncode != 0:
         problems.append("xyscan --ages after gridding: exit %d:\n%s" % (ages.returncode, ages.stdout))
 
     expected = recount(table)
     zmax = max(rules.read_real(age) for _, age in expected.values())
-    ok, status = run_program(programs["ptyrun"], prepared, programs["cubestacker4"],
-                             ["age_list.txt", "2", "2", "%.3f" % zmax], "cubestacker4")
+    ok, status = run_program(programs["ptyrun"], prepared, programs[BUILD],
+                             ["age_list.txt", "2", "2", "%.3f" % zmax], BUILD)
     if not ok:
         problems.append("cubestacker4 ended with " + status)
 
