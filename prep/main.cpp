@@ -14,44 +14,7 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: xyprep TABLE FOLDER --sample COL --x COL --y COL [--age COL | --ages TABLE]\n"
-    "              [--delimiter , | ; | tab | blanks] [--dx W --dy W]\n";
-
-constexpr std::string_view help =
-    "xyprep TABLE FOLDER --sample COL --x COL --y COL [--age COL | --ages TABLE]\n"
-    "       [--delimiter , | ; | tab | blanks] [--dx W --dy W]\n"
-    "\n"
-    "Splits a table of measurements (one row per specimen, with a header) into the files that\n"
-    "xybinner and the converters read, in FOLDER, which it creates and which must not exist:\n"
-    "  STEM.txt        one sample data file per sample: \"X Y\" lines, the values as measured\n"
-    "  grid_list.txt   the gridder's sample list (xybinner's question for the list)\n"
-    "  age_list.txt    the converter's sample list, when ages are given\n"
-    "  stems.csv       each stem with the sample's name, age, pairs and rows left out\n"
-    "\n"
-    "  TABLE        delimited text with a header: comma, semicolon, tab or blanks (found from\n"
-    "               the header, or --delimiter); quoted fields; a byte-order mark; decimal\n"
-    "               commas where the delimiter is not a comma\n"
-    "  COL          a header name or a column number from 1\n"
-    "  --sample     the sample's name; its first 16 characters, made safe for a file name,\n"
-    "               padded with \"_\" and numbered when two collide, make the 16-character stem\n"
-    "  --x, --y     the two measurements\n"
-    "  --age        the sample's age in Ma (the same in every row of a sample)\n"
-    "  --ages       a table of sample name (first column) and age in Ma (second column)\n"
-    "  --dx, --dy   class widths to work out the smallest XMAX and YMAX for\n"
-    "\n"
-    "A row whose X or Y is empty, a missing-value word (NA, NaN, ...) or not a number is left\n"
-    "out; every sample's count of such rows and its first ones are reported. Ages of 100 Ma or\n"
-    "more, negative ages and ages that need more than six columns are refused.\n"
-    "It then suggests grid settings for xybinner that cover the pairs.\n"
-    "\n"
-    "Exit status: 0 the folder is written; 1 nothing usable was written (the table cannot be\n"
-    "read, an age is refused, the folder exists, a write failed); 2 the arguments are wrong.\n";
-
-int wrong(std::string_view why) {
-    std::cerr << "xyprep: " << why << "\n" << usage;
-    return 2;
-}
+int wrong(std::string_view why) { return prep::usage_mistake(why); }
 
 int failed(std::string_view why) {
     std::cerr << "xyprep: " << why << "\n";
@@ -111,14 +74,11 @@ void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view w
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string why;
-    const auto options = prep::parse_options(std::vector<std::string>(argv + 1, argv + argc), why);
-    if (!options) return wrong(why);
-    if (options->help) {
-        std::cout << help;
-        return 0;
-    }
+    int exit_status = 0;
+    const auto options = prep::read_options(argc, argv, exit_status);
+    if (!options) return exit_status;
     const prep::Options& o = *options;
+    std::string why;
 
     prep::TableReader reader(o.table);
     prep::Row header;

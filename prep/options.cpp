@@ -1,4 +1,4 @@
-// Parsing the command line: every mistake named, so that the usage line says what to change.
+// xyprep's command line: its table, and the checks of the values that the table cannot state.
 #include "options.h"
 
 #include <algorithm>
@@ -7,14 +7,67 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cli/command_line.h"
+#include "rules/typed_number.h"
+
 namespace prep {
 
 namespace {
 
+bool is_number(std::string_view text) { return rules::typed_number(text).has_value(); }
+
 bool positive_width(const std::string& text) {
-    float v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(v) && v > 0;
+    const std::optional<float> v = rules::typed_number(text);
+    return v && std::isfinite(*v) && *v > 0;
+}
+
+const cli::Tool& tool() {
+    static const cli::Tool table = [] {
+        cli::Tool t;
+        t.name = "xyprep";
+        cli::Form form;
+        form.arguments = {
+            cli::positional("TABLE",
+                            "delimited text with a header: comma, semicolon, tab or blanks (found from\n"
+                            "the header, or --delimiter); quoted fields; a byte-order mark; decimal\n"
+                            "commas where the delimiter is not a comma"),
+            cli::positional("FOLDER", "the folder to write, which must not exist"),
+            cli::option("--sample", "COL",
+                        "the sample's name; its first 16 characters, made safe for a file name,\n"
+                        "padded with \"_\" and numbered when two collide, make the 16-character stem"),
+            cli::option("--x", "COL", "the two measurements"),
+            cli::option("--y", "COL"),
+            cli::option("--age", "COL", "the sample's age in Ma (the same in every row of a sample)").in_group(1, true),
+            cli::option("--ages", "TABLE", "a table of sample name (first column) and age in Ma (second column)")
+                .in_group(1, true),
+            cli::option("--delimiter", ", | ; | tab | blanks", "the table's delimiter, when the header does not tell it")
+                .at_level(1),
+            cli::option("--dx", "W", "class widths to work out the smallest XMAX and YMAX for")
+                .in_group(2)
+                .number(is_number),
+            cli::option("--dy", "W").in_group(2).number(is_number),
+        };
+        t.forms = {form};
+        t.about =
+            "Splits a table of measurements (one row per specimen, with a header) into the files that\n"
+            "xybinner and the converters read, in FOLDER, which it creates and which must not exist:\n"
+            "  STEM.txt        one sample data file per sample: \"X Y\" lines, the values as measured\n"
+            "  grid_list.txt   the gridder's sample list (xybinner's question for the list)\n"
+            "  age_list.txt    the converter's sample list, when ages are given\n"
+            "  stems.csv       each stem with the sample's name, age, pairs and rows left out\n";
+        t.after =
+            "COL is a header name or a column number from 1.\n"
+            "\n"
+            "A row whose X or Y is empty, a missing-value word (NA, NaN, ...) or not a number is left\n"
+            "out; every sample's count of such rows and its first ones are reported. Ages of 100 Ma or\n"
+            "more, negative ages and ages that need more than six columns are refused.\n"
+            "It then suggests grid settings for xybinner that cover the pairs.\n"
+            "\n"
+            "Exit status: 0 the folder is written; 1 nothing usable was written (the table cannot be\n"
+            "read, an age is refused, the folder exists, a write failed); 2 the arguments are wrong.\n";
+        return t;
+    }();
+    return table;
 }
 
 bool same_without_case(const std::string& a, const std::string& b) {
@@ -25,64 +78,37 @@ bool same_without_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& wrong) {
+int usage_mistake(std::string_view why) { return cli::usage_mistake(tool(), why); }
+
+std::optional<Options> read_options(int argc, const char* const* argv, int& exit_status) {
+    const std::optional<cli::CommandLine> line = cli::command_line_or_exit(tool(), argc, argv, exit_status);
+    if (!line) return std::nullopt;
+    auto wrong = [&](std::string_view why) {
+        exit_status = usage_mistake(why);
+        return std::nullopt;
+    };
     Options o;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            return o;
-        }
-        if (a.rfind("--", 0) != 0) {
-            positional.push_back(a);
-            continue;
-        }
-        if (i + 1 == args.size()) {
-            wrong = a + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (a == "--sample") o.sample = value;
-        else if (a == "--x") o.x = value;
-        else if (a == "--y") o.y = value;
-        else if (a == "--age") o.age = value;
-        else if (a == "--ages") o.ages = value;
-        else if (a == "--dx") o.dx = value;
-        else if (a == "--dy") o.dy = value;
-        else if (a == "--delimiter") {
-            o.delimiter = delimiter_from_name(value);
-            if (!o.delimiter) {
-                wrong = "--delimiter takes , ; tab or blanks, not \"" + value + "\"";
-                return std::nullopt;
-            }
-        } else {
-            wrong = "unknown option " + a;
-            return std::nullopt;
-        }
+    o.table = line->positionals[0];
+    o.folder = line->positionals[1];
+    o.sample = line->value("--sample");
+    o.x = line->value("--x");
+    o.y = line->value("--y");
+    o.age = line->value("--age");
+    o.ages = line->value("--ages");
+    o.dx = line->value("--dx");
+    o.dy = line->value("--dy");
+    if (line->has("--delimiter")) {
+        const std::string value = line->value("--delimiter");
+        o.delimiter = delimiter_from_name(value);
+        if (!o.delimiter) return wrong("--delimiter takes , ; tab or blanks, not \"" + value + "\"");
     }
-    if (positional.size() != 2) {
-        wrong = "give the table and the new folder (" + std::to_string(positional.size()) + " names given)";
-        return std::nullopt;
-    }
-    o.table = positional[0];
-    o.folder = positional[1];
-    if (o.sample.empty() || o.x.empty() || o.y.empty()) {
-        wrong = "--sample, --x and --y name the columns and are all needed";
-        return std::nullopt;
-    }
-    if (!o.age.empty() && !o.ages.empty()) {
-        wrong = "give the ages either as a column (--age) or as a table (--ages), not both";
-        return std::nullopt;
-    }
-    if (o.dx.empty() != o.dy.empty()) {
-        wrong = "--dx and --dy go together";
-        return std::nullopt;
-    }
-    if (!o.dx.empty() && !(positive_width(o.dx) && positive_width(o.dy))) {
-        wrong = "--dx and --dy must be numbers greater than 0";
-        return std::nullopt;
-    }
+    if (o.sample.empty() || o.x.empty() || o.y.empty())
+        return wrong("--sample, --x and --y name the columns and are all needed");
+    if (!o.age.empty() && !o.ages.empty())
+        return wrong("give the ages either as a column (--age) or as a table (--ages), not both");
+    if (o.dx.empty() != o.dy.empty()) return wrong("--dx and --dy go together");
+    if (!o.dx.empty() && !(positive_width(o.dx) && positive_width(o.dy)))
+        return wrong("--dx and --dy must be numbers greater than 0");
     return o;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table_reader.h"
@@ -16,11 +17,14 @@ struct Options {
     std::string ages;           // --ages TABLE: a table of sample name and age
     std::optional<Delimiter> delimiter;
     std::string dx, dy;         // --dx W --dy W: widths to suggest limits for
-    bool help = false;
 };
 
-// Reads the arguments; an empty result with the reason for a usage mistake.
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& wrong);
+// Reads the command line against xyprep's table. For --help or a usage mistake it writes the
+// help or the mistake with the usage line and returns nothing, with the exit status set.
+std::optional<Options> read_options(int argc, const char* const* argv, int& exit_status);
+
+// A mistake found in the arguments later (a column not in the header): the usage line, status 2.
+int usage_mistake(std::string_view why);
 
 // The column that COL names in the header: a header name (exactly, or without regard to case
 // when only one matches), else a number from 1. Empty, with the reason, when it names none.

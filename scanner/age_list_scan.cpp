@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <vector>
 
 #include "recordio/fixed_field.h"
 #include "converter/build_table.h"
 #include "recordio/statements.h"
+#include "rules/point_file_names.h"
+#include "rules/typed_number.h"
 
 namespace scanner {
 
@@ -122,6 +126,22 @@ GridShape check_grid(const std::string& name, const converter::ConverterBuild& b
     return shape;
 }
 
+// The age as it was meant, written with its point in F6.3's six columns so that the converter
+// reads that value: "3" as "    3.", "1e-3" as " 0.001" (a point after an exponent does not read).
+// Empty when no such text fits.
+std::optional<std::string> age_with_point(std::string_view typed) {
+    const std::optional<float> meant = rules::typed_number(typed);
+    if (!meant || !std::isfinite(*meant)) return std::nullopt;
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, *meant, std::chars_format::fixed).ptr;
+    std::string text(digits, end);
+    if (text.find('.') == std::string::npos) text += '.';
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    if (text.size() > 6 && text.compare(sign, 2, "0.") == 0) text.erase(sign, 1);  // ".001" reads as "0.001"
+    if (text.size() > 6 || rules::typed_number(text) != meant) return std::nullopt;
+    return std::string(6 - text.size(), ' ') + text;
+}
+
 }  // namespace
 
 int scan_age_list(std::ostream& out, std::string_view list_name, std::string_view build_name) {
@@ -148,24 +168,25 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
     out << ".\n";
 
     int status = 0;
+    bool always_stops = false;  // a stop in either output mode, not only in per-sample mode
     std::int64_t records = 0, problems = 0;
     float largest = 0;
     constexpr std::int64_t problems_shown = 100;
-    auto problem = [&](std::int64_t line, const std::string& record, const std::string& what, int severity) {
+    auto problem = [&](std::int64_t line, const std::string& record, const std::string& what, int severity,
+                       bool per_sample_only = false) {
         status = std::max(status, severity);
+        always_stops = always_stops || (severity == 2 && !per_sample_only);
         if (++problems > problems_shown) return;
         out << "line " << line << " " << in_quotes(record) << ": " << what << "\n";
     };
     std::string line;
     bool ended = false;
+    std::map<std::string, std::int64_t, std::less<>> point_files;  // per-sample name -> its first line
     for (std::int64_t n = 1; next_line(text, line, ended); ++n) {
         float age = 0;
         recordio::FixedField<24> input;
         const recordio::IoStatus read = recordio::read_status(list_unit, record_format, age, input);
-        if (!ended) {
-            problem(n, line, "the last line has no line end: the converter leaves it out", 1);
-            break;
-        }
+        // A last line without a line end is a record all the same: the converters' READ takes it.
         ++records;
         if (line.find('\t') != std::string::npos) {
             problem(n, line, "a tab in column " + std::to_string(line.find('\t') + 1) +
@@ -185,13 +206,12 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
         if (first_digit != std::string::npos && age_columns.find('.') == std::string::npos) {
             std::string typed = age_columns.substr(first_digit);
             typed.erase(typed.find_last_not_of(' ') + 1);
-            std::string fix =
-                " (" + in_quotes(std::string(typed.size() < 6 ? 5 - typed.size() : 0, ' ') + typed + ".") + ")";
+            const std::optional<std::string> fix = age_with_point(typed);
             problem(n, line,
                     "the age " + in_quotes(age_columns) +
                         " has no decimal point: F6.3 reads it with three "
                         "implied decimals, as " +
-                        number(age) + "; write the point" + (typed.size() < 6 ? fix : std::string()),
+                        number(age) + "; write the point" + (fix ? " (" + in_quotes(*fix) + ")" : std::string()),
                     1);
         }
         if (line.size() > 6 && line[6] != ' ') {
@@ -210,6 +230,18 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
         if (name.empty()) {
             problem(n, line, "no grid file name in columns 8-31: the converter stops at it", 2);
             continue;
+        }
+        // In per-sample mode the point file takes its name from the grid file's: a second record
+        // with the same name stops the converter at its OPEN with STATUS "NEW".
+        const recordio::FixedField<27> point_file = rules::per_sample_name(input, 1);
+        const std::string point_name(point_file.view().substr(0, point_file.view().find_last_not_of(' ') + 1));
+        if (const auto [earlier, first] = point_files.try_emplace(point_name, n); !first) {
+            problem(n, line,
+                    "its point file is line " + std::to_string(earlier->second) + "'s (" + in_quotes(point_name) +
+                        " with scaling option 1): the grid file names share their first 16 characters; in "
+                        "per-sample mode the converter stops here (\"open: 'new' file exists\"), in combined mode "
+                        "it reads on",
+                    2, true);
         }
         if (!build) {
             const std::int64_t rows = grid_rows(name);
@@ -230,7 +262,10 @@ int scan_age_list(std::ostream& out, std::string_view list_name, std::string_vie
     switch (status) {
         case 0: out << "Every record would be read as it is typed.\n"; break;
         case 1: out << "Some records would be read otherwise than typed: see above.\n"; break;
-        default: out << "The converter would stop before the end of the list: see above.\n"; break;
+        default:
+            out << (always_stops ? "The converter" : "In per-sample mode the converter")
+                << " would stop before the end of the list: see above.\n";
+            break;
     }
     return status;
 }

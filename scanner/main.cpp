@@ -1,10 +1,11 @@
 // xyscan: checks a gridder sample list and its sample files before gridding, as xybinner reads them.
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "converter/build_table.h"
 #include "grid_extent.h"
 #include "rules/typed_number.h"
@@ -15,49 +16,8 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: xyscan LIST [XMAX YMAX [DX DY]]\n"
-    "       xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n";
-
-constexpr std::string_view help =
-    "xyscan LIST [XMAX YMAX [DX DY]]\n"
-    "xyscan --ages CONVERTER_LIST [cubestacker4 | cubestacker3]\n"
-    "\n"
-    "Reads a gridder sample list and every sample data file that it names exactly as xybinner\n"
-    "does, and reports for each sample the pairs read and the least and largest X and Y.\n"
-    "Run it in the folder of the data, as xybinner.\n"
-    "\n"
-    "  LIST       the gridder sample list (xybinner uses its first 20 characters)\n"
-    "  XMAX YMAX  the grid's upper limits: each sample's pairs that the grid would not count\n"
-    "             (negative, or at or beyond a limit) are counted and the first ones named\n"
-    "  DX DY      the class widths: the grid then ends where xybinner's classes end (XMAX/DX\n"
-    "             classes, rounded), and the smallest limits that count every pair are named\n"
-    "\n"
-    "It flags what usually means that a spreadsheet export went wrong: lines with more than two\n"
-    "values (decimal commas: \"5,87 17,33\" reads as four values), a pair spread over two lines\n"
-    "or one value left at the end (an odd number of values), empty values, a header line or a\n"
-    "word (its file and line; the scan goes on past it and names a missing-value word such as\n"
-    "\"NA\", a byte-order mark, or \";\" with decimal commas), a list record shorter than\n"
-    "20 characters or blank, two records with the same first 16 characters, a sample file that\n"
-    "does not exist, and a grid file that exists already.\n"
-    "\n"
-    "With DX and DY it counts the pairs whose class differs from the one that decimal arithmetic\n"
-    "gives from the printed bounds (widths such as 0.8 or 4.3 are not exact in binary), writes\n"
-    "the grid's limits as typed, and says which converter build the grid files fit.\n"
-    "\n"
-    "--ages checks a converter sample list as the converters read it: the age in columns 1-6\n"
-    "with its decimal point (without one F6.3 reads three implied decimals), column 7 blank,\n"
-    "the grid file named in columns 8-31 there with the rows and counts of the build (the\n"
-    "build that the first grid file fits unless one is given), ages under 100 Ma, no blank\n"
-    "line, no tab. Exit status: 0 every record reads as typed; 1 some value would be read\n"
-    "otherwise; 2 the converter would stop.\n"
-    "\n"
-    "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
-    "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
-    "before the end of the list, or the arguments are wrong.\n";
-
 // A number on the command line, read as xybinner reads the same answer at its console.
-std::optional<float> number(std::string_view text) { return rules::typed_number(text); }
+bool is_number(std::string_view text) { return rules::typed_number(text).has_value(); }
 
 // "cubestacker4 or cubestacker3": the delivered builds' names joined by `last`.
 std::string build_names(std::string_view last) {
@@ -76,41 +36,92 @@ bool is_delivered_build(std::string_view name) {
     return false;
 }
 
-int wrong(std::string_view why) {
-    std::cerr << "xyscan: " << why << "\n" << usage;
-    return 2;
+cli::Tool command_line_table() {
+    cli::Tool tool;
+    tool.name = "xyscan";
+    cli::Form grid;
+    grid.arguments = {
+        cli::positional("LIST", "the gridder sample list (xybinner uses its first 20 characters)"),
+        cli::positional("XMAX",
+                        "the grid's upper limits: each sample's pairs that the grid would not count\n"
+                        "(negative, or at or beyond a limit) are counted and the first ones named")
+            .at_level(1)
+            .number(is_number),
+        cli::positional("YMAX").at_level(1).number(is_number),
+        cli::positional("DX",
+                        "the class widths: the grid then ends where xybinner's classes end (XMAX/DX\n"
+                        "classes, rounded), and the smallest limits that count every pair are named")
+            .at_level(2)
+            .number(is_number),
+        cli::positional("DY").at_level(2).number(is_number),
+    };
+    cli::Form ages;
+    ages.arguments = {
+        cli::flag("--ages"),
+        cli::positional("CONVERTER_LIST", "--ages: the converter's sample list, checked as the converters read it"),
+        cli::positional(build_names(" | "),
+                        "the build to check it for (the build that the first grid file fits unless one\nis given)")
+            .at_level(1),
+    };
+    tool.forms = {grid, ages};
+    tool.about =
+        "Reads a gridder sample list and every sample data file that it names exactly as xybinner\n"
+        "does, and reports for each sample the pairs read and the least and largest X and Y.\n"
+        "Run it in the folder of the data, as xybinner.\n";
+    tool.after =
+        "It flags what usually means that a spreadsheet export went wrong: lines with more than two\n"
+        "values (decimal commas: \"5,87 17,33\" reads as four values), a pair spread over two lines\n"
+        "or one value left at the end (an odd number of values), empty values, a header line or a\n"
+        "word (its file and line; the scan goes on past it and names a missing-value word such as\n"
+        "\"NA\", a byte-order mark, or \";\" with decimal commas), a list record shorter than\n"
+        "20 characters or blank, two records with the same first 16 characters, a sample file that\n"
+        "does not exist, and a grid file that exists already.\n"
+        "\n"
+        "With DX and DY it counts the pairs whose class differs from the one that decimal arithmetic\n"
+        "gives from the printed bounds (widths such as 0.8 or 4.3 are not exact in binary), writes\n"
+        "the grid's limits as typed, and says which converter build the grid files fit.\n"
+        "\n"
+        "--ages checks a converter sample list as the converters read it: the age in columns 1-6\n"
+        "with its decimal point (without one F6.3 reads three implied decimals), column 7 blank,\n"
+        "the grid file named in columns 8-31 there with the rows and counts of the build (the\n"
+        "build that the first grid file fits unless one is given), ages under 100 Ma, no blank\n"
+        "line, no tab, and no two grid file names with the same first 16 characters (their point\n"
+        "files would have one name). Exit status: 0 every record reads as typed; 1 some value would\n"
+        "be read otherwise; 2 the converter would stop.\n"
+        "\n"
+        "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
+        "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
+        "before the end of the list, or the arguments are wrong.\n";
+    return tool;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << help;
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--ages") == 0) {
-        if (argc != 3 && argc != 4) return wrong("--ages takes the converter's sample list and, if wanted, the build");
-        const std::string_view build = argc == 4 ? argv[3] : "";
+    const cli::Tool tool = command_line_table();
+    int exit_status = 0;
+    const std::optional<cli::CommandLine> line = cli::command_line_or_exit(tool, argc, argv, exit_status);
+    if (!line) return exit_status;
+    const std::vector<std::string>& args = line->positionals;
+    if (line->form == 1) {
+        const std::string_view build = args.size() == 2 ? std::string_view(args[1]) : std::string_view();
         if (!build.empty() && !is_delivered_build(build)) {
-            return wrong("the build is " + build_names(" or ") + ", not " + std::string(build));
+            return cli::usage_mistake(tool, "the build is " + build_names(" or ") + ", not " + std::string(build));
         }
-        return scanner::scan_age_list(std::cout, argv[2], build);
+        return scanner::scan_age_list(std::cout, args[0], build);
     }
-    if (argc != 2 && argc != 4 && argc != 6) return wrong("give the list, or the list and XMAX YMAX [DX DY]");
+    auto wrong = [&](std::string_view why) { return cli::usage_mistake(tool, why); };
 
     std::optional<float> values[4];
-    for (int i = 2; i < argc; ++i) {
-        values[i - 2] = number(argv[i]);
-        if (!values[i - 2]) return wrong("not a number: " + std::string(argv[i]));
-    }
+    for (std::size_t i = 1; i < args.size(); ++i) values[i - 1] = rules::typed_number(args[i]);
     std::optional<scanner::GridExtent> grid;
     scanner::TypedGrid typed;
-    if (argc >= 4) typed.xmax = argv[2], typed.ymax = argv[3];
-    if (argc == 6) typed.dx = argv[4], typed.dy = argv[5];
-    if (argc >= 4) {
+    if (args.size() >= 3) typed.xmax = args[1], typed.ymax = args[2];
+    if (args.size() == 5) typed.dx = args[3], typed.dy = args[4];
+    if (args.size() >= 3) {
         const float xmax = *values[0], ymax = *values[1];
         if (!(xmax > 0 && ymax > 0)) return wrong("XMAX and YMAX must be greater than 0");
-        if (argc == 6) {
+        if (args.size() == 5) {
             std::string refused;
             grid = scanner::GridExtent::classes(xmax, ymax, *values[2], *values[3], refused);
             if (!grid) return wrong(refused);
@@ -119,7 +130,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string_view list = argv[1];
+    const std::string_view list = args[0];
     if (list.size() > 20) std::cout << "xybinner reads the first 20 characters of the list's name only.\n";
     std::optional<scanner::ClassEdges> edges;
     if (grid && grid->has_classes()) edges.emplace(*grid, typed.dx, typed.dy);

@@ -1,6 +1,4 @@
 // stackview: writes the view of a stack of point files, one HTML file that any browser opens offline.
-#include <charconv>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -9,42 +7,12 @@
 
 #include "file_patterns.h"
 #include "new_file.h"
+#include "options.h"
 #include "point_file.h"
 #include "stack_page.h"
 #include "variant.h"
 
 namespace {
-
-constexpr std::string_view usage =
-    "usage: stackview [--variant sn|n|counts] [--max-age AGE] [--title TEXT] -o VIEW.html POINT_FILE...\n";
-
-constexpr std::string_view help =
-    "stackview [--variant sn|n|counts] [--max-age AGE] [--title TEXT] -o VIEW.html POINT_FILE...\n"
-    "\n"
-    "Writes one HTML file that shows the point files of a converter run: a 3-D view of the stack,\n"
-    "one sample a layer, and a heat map of one sample's grid at a time. The file carries\n"
-    "everything it needs; open it in any browser, offline, with a double click.\n"
-    "\n"
-    "  POINT_FILE     per-sample point files (*_XYZFsn.txt, *_XYZFn.txt, *_XYZF.txt) or a combined\n"
-    "                 one (ALL_XYZFsn.txt, ...); the name tells the variant\n"
-    "                 (a name with * or ? stands for the files of its folder that match it)\n"
-    "  -o VIEW.html   the new file; an existing file is never overwritten\n"
-    "  --variant V    the variant of files renamed since the converter wrote them: sn (scaled,\n"
-    "                 F in %), n (F in %) or counts (F as the number of specimens)\n"
-    "  --max-age AGE  the maximum age typed for a scaled run: the view then gives ages in Ma\n"
-    "  --title TEXT   the view's title (default: the files, the samples, the variant)\n"
-    "\n"
-    "Every record with F above 0 is a point; a sample is a run of records from the grid's first\n"
-    "cell on. Records with a field of asterisks (a value too wide for its field) are left out and\n"
-    "named here.\n"
-    "\n"
-    "Exit status: 0 the view is written; 1 nothing to draw, or VIEW.html exists or cannot be\n"
-    "written; 2 wrong arguments, or a file that is not a point file.\n";
-
-int wrong(const std::string& why) {
-    std::cerr << "stackview: " << why << "\n" << usage;
-    return 2;
-}
 
 // The first few left-out records of each file, then how many in all.
 void report_skipped(const viewer::Stack& stack) {
@@ -61,43 +29,13 @@ void report_skipped(const viewer::Stack& stack) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string output;
-    std::optional<viewer::Variant> variant;
-    viewer::PageOptions options;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "-h" || arg == "--help") {
-            std::cout << help;
-            return 0;
-        } else if (arg == "-o" && has_value) {
-            output = argv[++i];
-        } else if (arg == "--variant" && has_value) {
-            variant = viewer::variant_named(argv[++i]);
-            if (!variant) return wrong(std::string("unknown variant ") + argv[i] + " (sn, n or counts)");
-        } else if (arg == "--title" && has_value) {
-            options.title = argv[++i];
-        } else if (arg == "--max-age" && has_value) {
-            const std::string_view text = argv[++i];
-            double age = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), age);
-            if (error != std::errc() || end != text.data() + text.size() || !(age > 0))
-                return wrong("--max-age needs an age above 0, not " + std::string(text));
-            options.max_age = age;
-        } else if (arg.starts_with("-") && arg.size() > 1) {
-            return wrong("unknown option or option without its value: " + std::string(arg));
-        } else {
-            const std::vector<std::string> named = viewer::expand_pattern(argv[i]);
-            if (named.empty()) {
-                std::cerr << "stackview: no file matches " << arg << "\n";
-                return 2;
-            }
-            files.insert(files.end(), named.begin(), named.end());
-        }
-    }
-    if (output.empty()) return wrong("give the new file with -o VIEW.html");
-    if (files.empty()) return wrong("give the point files to show");
+    int exit_status = 0;
+    std::optional<viewer::ViewOptions> command = viewer::read_options(argc, argv, exit_status);
+    if (!command) return exit_status;
+    const std::string& output = command->output;
+    const std::vector<std::string>& files = command->files;
+    viewer::PageOptions& options = command->page;
+    const std::optional<viewer::Variant>& variant = command->variant;
 
     viewer::Stack stack;
     try {

@@ -203,7 +203,7 @@ def check_folder_and_usage(xyprep, tmp):
         (["t.csv", "new", "--sample", "sample", "--x", "x"], "--sample, --x and --y name the columns"),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "z"], 'no column "z" in the header'),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "9"], "column 9: the header has 3 columns"),
-        (["t.csv", "--sample", "sample", "--x", "x", "--y", "y"], "give the table and the new folder"),
+        (["t.csv", "--sample", "sample", "--x", "x", "--y", "y"], "too few arguments: FOLDER is missing"),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "y", "--delimiter", "|"], "--delimiter takes"),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "y", "--dx", "1"], "--dx and --dy go together"),
     ]:

@@ -240,7 +240,8 @@ grid_of() {  # grid_of FILE ROWS COUNTS: a converter-ready grid file of ones
 grid_of A_grd.txt 27 14
 grid_of B_grd.txt 16 14
 grid_of C_grd.txt 27 13
-printf ' 1.250 A_grd.txt\n12.5   A_grd.txt\n' >good.txt
+cp A_grd.txt A2_grd.txt
+printf ' 1.250 A_grd.txt\n12.5   A2_grd.txt\n' >good.txt
 check "a good converter list" 0 "" --ages good.txt
 expect_line "a good converter list" "$work/out" \
   'The grid file "A_grd.txt" has 27 rows: the list is checked for cubestacker4 (27 rows of 14 counts).'
@@ -275,6 +276,40 @@ expect_line "100 Ma" "$work/out" 'line 3 "100.00 A_grd.txt": an age of 100 Ma or
 expect_line "column 7" "$work/out" \
   'line 4 " 1.0000A_grd.txt": column 7 is not blank: the age takes columns 1-6 and the grid file'"'"'s name starts in column 8 (a column out of place?)'
 check "a build that does not exist" 2 "" --ages good.txt cubestacker5
+# The converters' READ takes a last line without a line end as a record: it is counted, its age
+# is the largest, and its grid file of 16 rows stops cubestacker4.
+printf ' 1.000 A_grd.txt\n 3.000 B_grd.txt' >unended.txt
+check "a last line without a line end, its grid short" 2 "" --ages unended.txt cubestacker4
+expect_line "unended, short grid" "$work/out" \
+  'line 2 " 3.000 B_grd.txt": the grid file "B_grd.txt" row 17: list in: end of file: the converter stops here (cubestacker4 reads 27 rows of 14 counts)'
+expect_line "unended, short grid" "$work/out" '2 records; the largest age 3 Ma.'
+printf ' 1.000 A_grd.txt\n 3.000 A2_grd.txt' >unended_good.txt
+check "a last line without a line end" 0 "" --ages unended_good.txt
+expect_line "unended" "$work/out" '2 records; the largest age 3 Ma.'
+# Grid file names alike in their first 16 characters give one point file name in per-sample mode.
+grid_of SAMPLE0000000001_grd.txt 27 14
+grid_of SAMPLE0000000001_old.txt 27 14
+printf ' 2.500 SAMPLE0000000001_grd.txt\n 1.000 SAMPLE0000000001_old.txt\n' >same16.txt
+check "grid names alike in 16 characters" 2 "" --ages same16.txt
+expect_line "alike in 16" "$work/out" \
+  'line 2 " 1.000 SAMPLE0000000001_old.txt": its point file is line 1'"'"'s ("SAMPLE0000000001_XYZFsn.txt" with scaling option 1): the grid file names share their first 16 characters; in per-sample mode the converter stops here ("open: '"'"'new'"'"' file exists"), in combined mode it reads on'
+expect_line "alike in 16" "$work/out" 'In per-sample mode the converter would stop before the end of the list: see above.'
+# An age typed without its point: the text advised reads as the value meant, checked by reading
+# it again (" 0.001" is 1e-3 written out; "  1e-3." would not read).
+printf '  1e-3 A_grd.txt\n' >exponent.txt
+check "an exponent without a point" 1 "" --ages exponent.txt
+expect_line "exponent" "$work/out" \
+  'line 1 "  1e-3 A_grd.txt": the age "  1e-3" has no decimal point: F6.3 reads it with three implied decimals, as 1e-06; write the point (" 0.001")'
+printf ' 0.001 A_grd.txt\n' >advised.txt
+check "0.001 read again" 0 "" --ages advised.txt
+expect_line "0.001 read again" "$work/out" '1 record; the largest age 0.001 Ma.'
+printf '   2e1 A_grd.txt\n' >advice.txt
+check "an age 2e1" 1 "" --ages advice.txt
+expect_line "2e1" "$work/out" \
+  'line 1 "   2e1 A_grd.txt": the age "   2e1" has no decimal point: F6.3 reads it with three implied decimals, as 0.02; write the point ("   20.")'
+printf '   20. A_grd.txt\n' >advised.txt
+check "20. read again" 0 "" --ages advised.txt
+expect_line "20. read again" "$work/out" '1 record; the largest age 20 Ma.
 # A FIFO or a device under a grid file's name is not read: it could block or never end.
 mkfifo F_grd.txt
 printf ' 1.000 F_grd.txt\n' >fifo.txt

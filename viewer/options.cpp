@@ -1,0 +1,99 @@
+// stackview's command line: its table, and the checks of the values that the table cannot state.
+#include "options.h"
+
+#include <charconv>
+#include <iostream>
+#include <string_view>
+
+#include "cli/command_line.h"
+#include "file_patterns.h"
+
+namespace viewer {
+
+namespace {
+
+// The maximum age as the page uses it, in double precision.
+std::optional<double> age_value(std::string_view text) {
+    double age = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), age);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return age;
+}
+
+bool is_number(std::string_view text) { return age_value(text).has_value(); }
+
+const cli::Tool& tool() {
+    static const cli::Tool table = [] {
+        cli::Tool t;
+        t.name = "stackview";
+        cli::Form form;
+        form.arguments = {
+            cli::option("--variant", "sn|n|counts",
+                        "the variant of files renamed since the converter wrote them: sn (scaled,\n"
+                        "F in %), n (F in %) or counts (F as the number of specimens)")
+                .at_level(1),
+            cli::option("--max-age", "AGE", "the maximum age typed for a scaled run: the view then gives ages in Ma")
+                .at_level(1)
+                .number(is_number),
+            cli::option("--title", "TEXT", "the view's title (default: the files, the samples, the variant)")
+                .at_level(1),
+            cli::option("-o", "VIEW.html", "the new file; an existing file is never overwritten"),
+            cli::positional("POINT_FILE",
+                            "per-sample point files (*_XYZFsn.txt, *_XYZFn.txt, *_XYZF.txt) or a combined\n"
+                            "one (ALL_XYZFsn.txt, ...); the name tells the variant\n"
+                            "(a name with * or ? stands for the files of its folder that match it)")
+                .one_or_more(),
+        };
+        t.forms = {form};
+        t.about =
+            "Writes one HTML file that shows the point files of a converter run: a 3-D view of the stack,\n"
+            "one sample a layer, and a heat map of one sample's grid at a time. The file carries\n"
+            "everything it needs; open it in any browser, offline, with a double click.\n";
+        t.after =
+            "Every record with F above 0 is a point; a sample is a run of records from the grid's first\n"
+            "cell on. Records with a field of asterisks (a value too wide for its field) are left out and\n"
+            "named here.\n"
+            "\n"
+            "Exit status: 0 the view is written; 1 nothing to draw, or VIEW.html exists or cannot be\n"
+            "written; 2 wrong arguments, or a file that is not a point file.\n";
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& exit_status) {
+    const std::optional<cli::CommandLine> line = cli::command_line_or_exit(tool(), argc, argv, exit_status);
+    if (!line) return std::nullopt;
+    auto wrong = [&](std::string_view why) {
+        exit_status = cli::usage_mistake(tool(), why);
+        return std::nullopt;
+    };
+    ViewOptions o;
+    if (line->has("--variant")) {
+        const std::string name = line->value("--variant");
+        o.variant = variant_named(name);
+        if (!o.variant) return wrong("unknown variant " + name + " (sn, n or counts)");
+    }
+    o.page.title = line->value("--title");
+    if (line->has("--max-age")) {
+        const std::string text = line->value("--max-age");
+        o.page.max_age = age_value(text);
+        if (!(*o.page.max_age > 0)) return wrong("--max-age needs an age above 0, not " + text);
+    }
+    o.output = line->value("-o");
+    if (o.output.empty()) return wrong("give the new file with -o VIEW.html");
+    for (const std::string& pattern : line->positionals) {
+        const std::vector<std::string> named = expand_pattern(pattern);
+        if (named.empty()) {
+            std::cerr << "stackview: no file matches " << pattern << "\n";
+            exit_status = 2;
+            return std::nullopt;
+        }
+        o.files.insert(o.files.end(), named.begin(), named.end());
+    }
+    return o;
+}
+
+}  // namespace viewer
