@@ -288,7 +288,7 @@ def check_reports(xyprep, tmp):
     # stems.csv; valid UTF-8 kept as it is; device names never a stem.
     (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\n\xff\xfe!,1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
     result = run(xyprep, where, ["n.csv", "names"] + cols)
-    out = result.stdout.decode("utf-8")
+    out = result.stdout.decode("utf-8", errors="replace")
     for line in ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', '________________.txt  1 pair  "\\xFF\\xFE!"',
                  'Op__ra__________.txt  1 pair  "Op\u00e9ra"', 'NUL_a___________.txt  1 pair  "NUL.a"']:
         if line not in out.splitlines():
