@@ -141,8 +141,11 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
 }
 
 int show_help(const Tool& tool) {
-    std::cout << help_text(tool);
-    return 0;
+    std::cout << help_text(tool) << std::flush;
+    if (std::cout) return 0;
+    // Standard output on a full disk or a closed pipe: a help not shown is no success.
+    std::cerr << tool.name << ": the help could not be written to standard output\n";
+    return 1;
 }
 
 int usage_mistake(const Tool& tool, std::string_view mistake) {

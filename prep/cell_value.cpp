@@ -3,36 +3,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
+#include <cstdio>
 
 #include "rules/missing_words.h"
+#include "rules/typed_number.h"
 
 namespace prep {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// [+-] digits [. digits] [e [+-] digits], with at least one digit before the exponent.
-bool decimal_syntax(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && digit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && digit(s[i])) ++i, ++digits;
+// The length of the valid UTF-8 sequence at the start of s (1 to 4), or 0.
+std::size_t utf8_sequence(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
     }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exponent_digits = 0;
-        while (i < s.size() && digit(s[i])) ++i, ++exponent_digits;
-        if (exponent_digits == 0) return false;
+    if (s.size() < n || b(1) < low || b(1) > high) return 0;
+    for (std::size_t i = 2; i < n; ++i) {
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
     }
-    return i == s.size();
+    return n;
 }
 
 }  // namespace
@@ -50,27 +54,54 @@ CellValue read_cell(std::string_view cell, bool decimal_commas) {
         v.decimal_comma = true;
     }
     v.kind = CellValue::Kind::not_a_number;
-    if (!decimal_syntax(v.text)) return v;
-    const double d = std::strtod(v.text.c_str(), nullptr);
-    // Beyond single precision the READ fails, and xybinner stops.
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return v;
+    // A letter first ("Inf", "T") is a word, whatever the READ would make of it.
+    const char first = v.text.front() == '+' || v.text.front() == '-' ? v.text[std::min<std::size_t>(1, v.text.size() - 1)]
+                                                                       : v.text.front();
+    if (!(first == '.' || (first >= '0' && first <= '9'))) return v;
+    const auto value = rules::typed_number(v.text);
+    if (!value) return v;
+    if (!std::isfinite(*value)) {
+        v.kind = CellValue::Kind::too_large;
+        return v;
+    }
+    v.value = *value;
     v.kind = CellValue::Kind::number;
     return v;
 }
 
 std::string left_out_reason(const CellValue& value, std::string_view cell) {
+    constexpr std::size_t shown = 30;
+    std::string text = shown_text(cell.substr(0, shown));
+    if (cell.size() > shown) text += "...";
     switch (value.kind) {
         case CellValue::Kind::empty: return "empty";
-        case CellValue::Kind::missing_word: return "the missing-value word \"" + std::string(cell) + "\"";
-        case CellValue::Kind::not_a_number: {
-            constexpr std::size_t shown = 30;
-            std::string text(cell.substr(0, shown));
-            if (cell.size() > shown) text += "...";
-            return "not a number: \"" + text + "\"";
-        }
+        case CellValue::Kind::missing_word: return "the missing-value word \"" + text + "\"";
+        case CellValue::Kind::not_a_number: return "not a number: \"" + text + "\"";
+        case CellValue::Kind::too_large: return "too large for single precision: \"" + text + "\"";
         case CellValue::Kind::number: break;
     }
     return {};
+}
+
+std::string shown_text(std::string_view text, bool keep_line_ends) {
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text.front());
+        const std::size_t n = utf8_sequence(text);
+        const bool control = c < 0x20 || c == 0x7F;
+        const bool kept_control = keep_line_ends && (c == '\n' || c == '\r' || c == '\t');
+        if (n == 0 || (control && !kept_control)) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown.append(escaped);
+            text.remove_prefix(1);
+            continue;
+        }
+        shown.append(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return shown;
 }
 
 }  // namespace prep

@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "rules/decimal_text.h"
 #include "converter/build_table.h"
 #include "rules/class_bound.h"
+#include "rules/typed_number.h"
 
 namespace prep {
 
@@ -38,25 +41,45 @@ float exact_width_covering(float value, std::int32_t n) {
     for (;; ++e) {
         for (const float s : steps) {
             const float w = std::ldexp(s, e);
+            if (!std::isfinite(w)) return w;
             if (w > 0 && covers(value, w, n)) return w;
         }
     }
+}
+
+std::optional<float> grid_limit(float width, std::int64_t n) {
+    const double limit = static_cast<double>(n) * width;
+    if (!std::isfinite(width) || limit > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(limit);
 }
 
 void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::string& dx_typed,
                        const std::string& dy_typed) {
     out << "Grid settings for xybinner (largest X " << number(x_max) << ", largest Y " << number(y_max) << "):\n";
     if (!dx_typed.empty()) {
-        const float dx = std::strtof(dx_typed.c_str(), nullptr), dy = std::strtof(dy_typed.c_str(), nullptr);
-        const std::int64_t kx = rules::classes_to_cover(x_max, dx).value_or(0);
-        const std::int64_t ky = rules::classes_to_cover(y_max, dy).value_or(0);
-        // The limits in decimals of the widths as typed: 13 classes of 0.8 end at 10.4.
-        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": XMAX " << rules::decimal_times(dx_typed, kx)
-            << " and YMAX " << rules::decimal_times(dy_typed, ky) << " at the least (" << kx << " and " << ky
-            << " classes";
-        if (kx > 10000 || ky > 10000) out << "; xybinner takes at most 10000";
-        out << ")\n";
+        const float dx = rules::typed_number(dx_typed).value_or(0), dy = rules::typed_number(dy_typed).value_or(0);
+        const auto kx = rules::classes_to_cover(x_max, dx), ky = rules::classes_to_cover(y_max, dy);
+        // A limit as decimal text, when xybinner can read it (single precision holds it).
+        const auto limit = [](const std::optional<std::int64_t>& k, const std::string& typed) {
+            const std::string text = k ? rules::decimal_times(typed, *k) : std::string();
+            const auto value = text.empty() ? std::nullopt : rules::typed_number(text);
+            return value && std::isfinite(*value) ? text : std::string();
+        };
+        const std::string xmax = limit(kx, dx_typed), ymax = limit(ky, dy_typed);
+        out << "  with DX " << dx_typed << " and DY " << dy_typed << ": ";
+        if (!xmax.empty() && !ymax.empty()) {
+            // The limits in decimals of the widths as typed: 13 classes of 0.8 end at 10.4.
+            out << "XMAX " << xmax << " and YMAX " << ymax << " at the least (" << *kx << " and " << *ky
+                << " classes";
+            if (*kx > 10000 || *ky > 10000) out << "; xybinner takes at most 10000";
+            out << ")\n";
+        } else {
+            // More classes than a count holds, or a limit beyond the largest number xybinner reads.
+            out << "no grid of xybinner counts " << (xmax.empty() ? "X up to " + number(x_max) : "Y up to " + number(y_max))
+                << " in classes of these widths\n";
+        }
     }
+
     for (const converter::ConverterBuild& b : converter::delivered_builds()) {
         out << "  for " << b.program << " (" << b.nx() << " X classes, " << b.ny() << " Y classes): ";
         if (covers(x_max, b.dx(), b.nx()) && covers(y_max, b.dy(), b.ny())) {
@@ -66,6 +89,13 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
             continue;
         }
         const float dx = exact_width_covering(x_max, b.nx()), dy = exact_width_covering(y_max, b.ny());
+        const auto xmax = grid_limit(dx, b.nx()), ymax = grid_limit(dy, b.ny());
+        if (!xmax || !ymax) {
+            // The limit would be beyond the largest number that xybinner reads.
+            out << "no grid of xybinner counts " << (xmax ? "Y up to " + number(y_max) : "X up to " + number(x_max))
+                << " in " << (xmax ? b.ny() : b.nx()) << " classes\n";
+            continue;
+        }
         out << "XMAX " << number(static_cast<double>(b.nx()) * dx) << " YMAX " << number(static_cast<double>(b.ny()) * dy)
             << " DX " << number(dx) << " DY " << number(dy)
             << "; with these widths only scaling option 1 gives the true X and Y"

@@ -1,14 +1,20 @@
 // xyprep: from one table of measurements to the sample files, the two sample lists and a table of stems.
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "age_field.h"
 #include "cell_value.h"
+#include "ending_signals.h"
 #include "grid_advice.h"
 #include "options.h"
 #include "prepared_folder.h"
+#include "rules/sample_names.h"
 #include "survey.h"
 #include "table_reader.h"
 
@@ -21,10 +27,30 @@ int failed(std::string_view why) {
     return 1;
 }
 
-std::string quoted(std::string_view s) {
+// A name from the table in quotes, its control characters and bytes that are not UTF-8 escaped.
+std::string in_quotes(std::string_view s) {
     std::string q(1, '"');
-    q.append(s).push_back('"');
+    q.append(prep::shown_text(s)).push_back('"');
     return q;
+}
+
+// The column that COL names, refused when the header has two columns of that name: which one
+// was meant is not for xyprep to guess.
+std::optional<std::size_t> unique_column(const std::vector<std::string>& header, const std::string& col,
+                                         std::string& why) {
+    const auto found = prep::find_column(header, col, why);
+    if (!found) return found;
+    std::vector<std::size_t> same;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        if (header[k] == header[*found]) same.push_back(k + 1);
+    }
+    if (same.size() > 1 && header[*found] == col) {
+        why = "two columns are named " + in_quotes(col) + ": give the number of the one meant (";
+        for (std::size_t k = 0; k < same.size(); ++k) why += (k == 0 ? "" : k + 1 == same.size() ? " or " : ", ") + std::to_string(same[k]);
+        why += ")";
+        return std::nullopt;
+    }
+    return found;
 }
 
 // Sample name -> age as typed, from a table of two columns.
@@ -37,7 +63,11 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
         return false;
     }
     const bool decimal_commas = reader.delimiter() != prep::Delimiter::comma;
-    while (reader.next(row)) {
+    // A first line whose second field is a number is a sample and its age, not a header.
+    bool first = row.fields.size() >= 2 && prep::read_cell(row.fields[1], decimal_commas).kind ==
+                                                prep::CellValue::Kind::number;
+    while (first || reader.next(row)) {
+        first = false;
         if (row.fields.size() < 2) {
             error = path + " line " + std::to_string(row.line) + ": a sample name and an age are needed";
             return false;
@@ -45,9 +75,9 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
         const prep::CellValue age = prep::read_cell(row.fields[1], decimal_commas);
         const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
         const auto [at, added] = ages.try_emplace(row.fields[0], text);
-        if (!added && at->second != text) {
+        if (!added && !prep::same_age(at->second, text)) {
             error = path + " line " + std::to_string(row.line) + ": a second age for the sample " +
-                    quoted(row.fields[0]);
+                    in_quotes(row.fields[0]);
             return false;
         }
     }
@@ -71,31 +101,31 @@ void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view w
     out << ")\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int exit_status = 0;
-    const auto options = prep::read_options(argc, argv, exit_status);
-    if (!options) return exit_status;
-    const prep::Options& o = *options;
+int run(const prep::Options& o) {
     std::string why;
-
+    // Read once in a first pass and once more for the pairs: a pipe or a device cannot be read
+    // twice, and it is refused before anything is created.
+    std::error_code ec;
+    if (const auto type = std::filesystem::status(o.table, ec).type(); !ec && type != std::filesystem::file_type::regular) {
+        return failed(o.table + ": is not a regular file (a pipe, a device or a folder): xyprep reads the table "
+                                "twice; save it to a file first");
+    }
     prep::TableReader reader(o.table);
     prep::Row header;
     if (!reader.read_header(o.delimiter, header)) return failed(o.table + ": " + reader.error());
     prep::Columns columns;
     for (auto [col, at] : {std::pair{&o.sample, &columns.sample}, {&o.x, &columns.x}, {&o.y, &columns.y}}) {
-        const auto found = prep::find_column(header.fields, *col, why);
+        const auto found = unique_column(header.fields, *col, why);
         if (!found) return wrong(o.table + ": " + why);
         *at = *found;
     }
     if (!o.age.empty()) {
-        columns.age = prep::find_column(header.fields, o.age, why);
+        columns.age = unique_column(header.fields, o.age, why);
         if (!columns.age) return wrong(o.table + ": " + why);
     }
 
     prep::Survey survey = prep::survey_table(reader, columns);
-    if (!survey.error.empty()) return failed(o.table + ": " + survey.error);
+    if (!survey.error.empty()) return failed(o.table + ": " + survey.error + "; nothing written");
     if (survey.samples.empty()) return failed(o.table + ": no row names a sample");
 
     const bool with_ages = !o.age.empty() || !o.ages.empty();
@@ -109,7 +139,7 @@ int main(int argc, char** argv) {
                 const auto at = ages.find(s.name);
                 s.age = at == ages.end() ? std::string() : at->second;
             }
-            const std::string who = "sample " + quoted(s.name);
+            const std::string who = "sample " + in_quotes(s.name);
             if (!s.age_conflict.empty()) {
                 refused.push_back(who + ": " + s.age_conflict);
             } else if (s.age.empty()) {
@@ -117,7 +147,7 @@ int main(int argc, char** argv) {
             } else if (const auto field = prep::age_field(s.age, why)) {
                 s.age_columns = *field;
             } else {
-                refused.push_back(who + ": the age " + s.age + " " + why);
+                refused.push_back(who + ": the age " + prep::shown_text(s.age) + " " + why);
             }
         }
         if (!refused.empty()) {
@@ -126,19 +156,38 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (const std::string error = prep::write_folder(o.folder, o.table, o.delimiter, columns, survey, with_ages);
-        !error.empty()) {
-        return failed(error + "\nxyprep: the folder " + o.folder + " is not complete: remove it and run again");
+    {
+        const prep::CaughtEndingSignals signals;
+        const prep::FolderOutcome written = prep::write_folder(o.folder, o.table, o.delimiter, columns, survey, with_ages);
+        if (written.signal != 0) {
+            const std::string by = std::string("ended by ") + prep::CaughtEndingSignals::name(written.signal);
+            std::cerr << "xyprep: " << by
+                      << (written.removed ? "; the folder " + o.folder + " that this run began is removed again\n"
+                                          : "; the folder " + o.folder + " is not complete: remove it and run again\n");
+            std::cerr.flush();
+            return 1;  // the signal itself ends the process as the guard goes
+        }
+        if (!written.error.empty()) {
+            // The advice to remove it only for a folder that this run created: any other is not xyprep's.
+            if (!written.created) return failed(written.error);
+            return failed(written.error + "\nxyprep: the folder " + o.folder + " is not complete: remove it and run again");
+        }
+        if (const int s = prep::CaughtEndingSignals::caught(); s != 0) {
+            std::cerr << "xyprep: ended by " << prep::CaughtEndingSignals::name(s) << "; the folder " << o.folder
+                      << " is complete\n";
+            return 1;
+        }
     }
 
-    std::cout << "Table " << quoted(o.table) << ": " << plural(survey.rows, "row", "rows") << ", delimiter "
+    std::cout << "Table " << in_quotes(o.table) << ": " << plural(survey.rows, "row", "rows") << ", delimiter "
               << prep::delimiter_name(survey.delimiter);
     if (survey.decimal_commas) std::cout << ", decimal commas (written with points)";
     if (survey.bom) std::cout << ", a byte-order mark (skipped)";
     std::cout << ".\n";
     std::int64_t pairs = 0, left_out = survey.unnamed.left_out, files = 0;
     for (const prep::Sample& s : survey.samples) {
-        std::cout << s.stem << ".txt  " << s.pairs << (s.pairs == 1 ? " pair  " : " pairs  ") << quoted(s.name);
+        std::cout << s.stem << rules::sample_suffix << "  " << s.pairs << (s.pairs == 1 ? " pair  " : " pairs  ")
+                  << in_quotes(s.name);
         if (with_ages) std::cout << "  age " << s.age;
         if (s.pairs == 0) std::cout << "  no pair: no sample file, not in the lists";
         std::cout << "\n";
@@ -147,7 +196,7 @@ int main(int argc, char** argv) {
         files += s.pairs > 0 ? 1 : 0;
     }
     write_left_out(std::cout, survey.unnamed, "rows without a sample");
-    for (const prep::Sample& s : survey.samples) write_left_out(std::cout, s, "sample " + quoted(s.name));
+    for (const prep::Sample& s : survey.samples) write_left_out(std::cout, s, "sample " + in_quotes(s.name));
     std::cout << plural(files, "sample file", "sample files") << " with " << plural(pairs, "pair", "pairs") << " in "
               << o.folder << "; " << plural(left_out, "row", "rows") << " left out. Lists: " << prep::gridder_list_name;
     if (with_ages) std::cout << ", " << prep::converter_list_name;
@@ -158,5 +207,25 @@ int main(int argc, char** argv) {
     }
     std::cout << "\n";
     prep::write_grid_advice(std::cout, std::max(survey.x_max, 0.0f), std::max(survey.y_max, 0.0f), o.dx, o.dy);
+    std::cout.flush();
+    if (!std::cout) {
+        return failed("the summary could not be written to standard output; the folder " + o.folder +
+                      " is complete");
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    prep::report_failed_writes_instead_of_dying();
+    try {
+        int exit_status = 0;
+        const auto options = prep::read_options(argc, argv, exit_status);
+        if (!options) return exit_status;
+        return run(*options);
+    } catch (const std::bad_alloc&) {
+        // Before the folder is created (the first pass holds only counts per sample).
+        return failed("out of memory while the table was read; nothing written");
+    }
 }

@@ -2,11 +2,14 @@
 #include "stems.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace prep {
 
 namespace {
+
+using rules::stem_length;
 
 bool safe(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '+'; }
 
@@ -15,19 +18,37 @@ std::string lower(std::string s) {
     return s;
 }
 
+std::string numbered(const std::string& base, int n) {
+    // Built by appending: GCC 12 warns wrongly (-Wrestrict) about "_" + std::to_string(n).
+    std::string suffix(1, '_');
+    suffix.append(std::to_string(n));
+    return base.substr(0, stem_length - suffix.size()) + suffix;
+}
+
 }  // namespace
+
+bool is_device_name(std::string_view file_name) {
+    const std::string part = lower(std::string(file_name.substr(0, file_name.find('.'))));
+    constexpr std::array<std::string_view, 4> plain{"con", "prn", "aux", "nul"};
+    if (std::find(plain.begin(), plain.end(), part) != plain.end()) return true;
+    return part.size() == 4 && (part.starts_with("com") || part.starts_with("lpt")) && part[3] >= '1' &&
+           part[3] <= '9';
+}
 
 std::string StemMaker::stem_for(std::string_view name) {
     std::string base;
     for (const char c : name.substr(0, stem_length)) base.push_back(safe(static_cast<unsigned char>(c)) ? c : '_');
     // isalnum in the C locale takes ASCII letters and digits only; bytes of UTF-8 became "_".
     base.resize(stem_length, '_');
+    // Numbering keeps the part before the first dot or makes it longer with "_", which no
+    // device name holds: the base alone decides.
+    if (is_device_name(base)) base[base.find('.')] = '_';
+    const std::string key = lower(base);
     std::string stem = base;
-    for (int n = 2; taken_.count(lower(stem)); ++n) {
-        // Built by appending: GCC 12 warns wrongly (-Wrestrict) about "_" + std::to_string(n).
-        std::string suffix(1, '_');
-        suffix.append(std::to_string(n));
-        stem = base.substr(0, stem_length - suffix.size()) + suffix;
+    if (taken_.count(key) != 0) {
+        int& n = next_number_.try_emplace(key, 2).first->second;
+        while (taken_.count(lower(numbered(base, n))) != 0) ++n;
+        stem = numbered(base, n);
     }
     taken_.insert(lower(stem));
     return stem;

@@ -2,8 +2,8 @@
 #include "survey.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "age_field.h"
 #include "cell_value.h"
 #include "stems.h"
 
@@ -61,7 +61,7 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
             if (age.kind == CellValue::Kind::number) {
                 if (s.age.empty()) {
                     s.age = age.text, s.age_line = row.line;
-                } else if (age.text != s.age && s.age_conflict.empty()) {
+                } else if (!same_age(age.text, s.age) && s.age_conflict.empty()) {
                     s.age_conflict = "line " + std::to_string(row.line) + " gives the age " + age.text +
                                      ", line " + std::to_string(s.age_line) + " gave " + s.age;
                 }
@@ -80,7 +80,7 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
         }
         survey.decimal_commas = survey.decimal_commas || x.decimal_comma || y.decimal_comma;
         ++s.pairs;
-        const float xv = std::strtof(x.text.c_str(), nullptr), yv = std::strtof(y.text.c_str(), nullptr);
+        const float xv = x.value, yv = y.value;
         if (xv < 0 || yv < 0) ++survey.negative;
         survey.x_max = any_pair ? std::max(survey.x_max, xv) : xv;
         survey.y_max = any_pair ? std::max(survey.y_max, yv) : yv;

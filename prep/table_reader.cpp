@@ -1,7 +1,9 @@
 // The table's rows read line by line with a bound on each, quotes and delimiters taken apart by hand.
 #include "table_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace prep {
 
@@ -64,42 +66,67 @@ Delimiter detect_delimiter(std::string_view header) {
     return counts[best] > 0 ? order[best] : Delimiter::blanks;
 }
 
-TableReader::TableReader(const std::string& path) : in_(path, std::ios::binary), path_(path) {
+TableReader::TableReader(const std::string& path) : in_(path, std::ios::binary), block_(block_bytes), path_(path) {
     if (!in_) {
         error_ = "cannot be opened for reading";
         return;
     }
-    std::array<char, 3> start{};
-    in_.read(start.data(), 3);
-    const std::streamsize got = in_.gcount();
-    if (got == 3 && start[0] == '\xEF' && start[1] == '\xBB' && start[2] == '\xBF') {
+    // The start is probed in the first block itself: nothing is read twice or sought back.
+    while (end_ < 3 && fill()) {
+    }
+    if (!error_.empty()) return;
+    const std::string_view start(block_.data(), end_);
+    if (start.starts_with("\xEF\xBB\xBF")) {
         had_bom_ = true;
-        return;
-    }
-    if (got >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') || (start[0] == '\xFE' && start[1] == '\xFF'))) {
+        at_ = 3;
+    } else if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         error_ = "is UTF-16 text (a byte-order mark FF FE or FE FF): save it as UTF-8 or plain text";
-        return;
     }
-    in_.clear();
-    in_.seekg(0);
+}
+
+bool TableReader::fill() {
+    if (!error_.empty() || !in_.good()) return false;
+    if (at_ > 0) {
+        std::copy(block_.begin() + static_cast<std::ptrdiff_t>(at_), block_.begin() + static_cast<std::ptrdiff_t>(end_),
+                  block_.begin());
+        end_ -= at_;
+        at_ = 0;
+    }
+    // istream::read turns a failing read of the system (the file buffer throws then) into badbit.
+    in_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    end_ += got;
+    if (in_.bad()) {
+        error_ = "could not be read to its end";
+        return false;
+    }
+    return got > 0;
 }
 
 bool TableReader::next_line(std::string& line) {
     line.clear();
     if (!error_.empty()) return false;
-    std::streambuf* buf = in_.rdbuf();
     bool any = false;
     for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) break;
+        if (at_ == end_ && !fill()) {
+            if (!error_.empty()) return false;
+            break;
+        }
+        const char* from = block_.data() + at_;
+        const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - at_));
+        const std::size_t take = newline != nullptr ? static_cast<std::size_t>(newline - from) : end_ - at_;
         any = true;
-        if (c == '\n') break;
-        if (line.size() >= max_row_bytes) {
+        if (line.size() + take > max_row_bytes) {
             error_ = "line " + std::to_string(line_ + 1) + " is longer than " + std::to_string(max_row_bytes) +
                      " bytes: not a table of measurements";
             return false;
         }
-        line.push_back(static_cast<char>(c));
+        line.append(from, take);
+        at_ += take;
+        if (newline != nullptr) {
+            ++at_;
+            break;
+        }
     }
     if (!any) return false;
     ++line_;
@@ -188,7 +215,6 @@ bool TableReader::next(Row& row) {
         if (trim(line).empty()) continue;
         return split(line, row);
     }
-    if (in_.bad()) error_ = "could not be read to its end";
     return false;
 }
 

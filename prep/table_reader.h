@@ -36,8 +36,11 @@ class TableReader {
 public:
     static constexpr std::size_t max_row_bytes = std::size_t{1} << 20;
 
+    static constexpr std::size_t block_bytes = std::size_t{64} << 10;
+
     // Opens the file; error() says why when it cannot be read. A UTF-8 byte-order mark at its
     // start is skipped (and noted); a UTF-16 one is an error, as the fields would not be text.
+    // The file is read once from its start, in blocks, so a pipe loses no byte to the probe.
     explicit TableReader(const std::string& path);
 
     // The first non-blank line split by the delimiter found in it (or the one given).
@@ -50,11 +53,15 @@ public:
     Delimiter delimiter() const { return delimiter_; }
 
 private:
-    // The next physical line without its line end; false at the end of the file.
+    // The next physical line without its line end; false at the end of the file or on an error.
     bool next_line(std::string& line);
     bool split(std::string& text, Row& row);
+    // The next block into the buffer; false at the end or on a read error (then error_ is set).
+    bool fill();
 
     std::ifstream in_;
+    std::vector<char> block_;
+    std::size_t at_ = 0, end_ = 0;
     std::string path_;
     std::string error_;
     Delimiter delimiter_ = Delimiter::comma;

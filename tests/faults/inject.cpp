@@ -7,7 +7,8 @@
 //   FAULT_OP      the call that FAULT_AT counts: "write" (the default), "close", "writeback"
 //                 (an fsync or a close: a write-back that fails, as on a network file system,
 //                 shows at whichever of the two comes first), or "sigaction" (a call that sets
-//                 the action of signal FAULT_SIGNAL; FAULT_TARGET is not asked then)
+//                 the action of signal FAULT_SIGNAL; FAULT_TARGET is not asked then), or "read"
+//                 (a read of the target that fails, as a failing disk's does)
 //   FAULT_AT      the N-th such call on the target (from 1) fails with FAULT_ERRNO
 //   FAULT_ERRNO   the error number of a failure (ENOSPC when not given)
 //   FAULT_BUDGET  the bytes the target takes in all: the write that reaches the limit is cut
@@ -39,10 +40,11 @@
 namespace {
 
 using write_function = ssize_t (*)(int, const void*, size_t);
+using read_function = ssize_t (*)(int, void*, size_t);
 using close_function = int (*)(int);
 using sigaction_function = int (*)(int, const struct sigaction*, struct sigaction*);
 
-enum class Counted { writes, closes, writebacks, sigactions };  // sigaction counts its calls itself
+enum class Counted { writes, closes, writebacks, sigactions, reads };  // sigaction counts its calls itself
 
 struct Settings {
     bool loaded = false;
@@ -66,6 +68,11 @@ bool gate_closed = false;
 
 write_function real_write() {
     static auto next = reinterpret_cast<write_function>(dlsym(RTLD_NEXT, "write"));
+    return next;
+}
+
+read_function real_read() {
+    static auto next = reinterpret_cast<read_function>(dlsym(RTLD_NEXT, "read"));
     return next;
 }
 
@@ -108,6 +115,7 @@ void load_settings() {
         if (std::strcmp(op, "close") == 0) settings.counted = Counted::closes;
         if (std::strcmp(op, "writeback") == 0) settings.counted = Counted::writebacks;
         if (std::strcmp(op, "sigaction") == 0) settings.counted = Counted::sigactions;
+        if (std::strcmp(op, "read") == 0) settings.counted = Counted::reads;
     }
     settings.fail_at = static_cast<long>(number_from("FAULT_AT", 0));
     settings.error = static_cast<int>(number_from("FAULT_ERRNO", ENOSPC));
@@ -225,6 +233,21 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
     log_call("write", name, static_cast<long long>(size), n < 0 ? -error : n);
     errno = n < 0 ? error : saved;
     return n;
+}
+
+// Only with FAULT_OP=read: the gate's own reads are never counted.
+extern "C" ssize_t read(int fd, void* data, size_t size) {
+    const int saved = errno;
+    load_settings();
+    if (settings.counted != Counted::reads || fd == settings.gate_fd) return real_read()(fd, data, size);
+    char name[256];
+    name_of(fd, name, sizeof name);
+    if (is_target(fd, name) && settings.fail_at > 0 && ++calls_counted == settings.fail_at) {
+        errno = settings.error;
+        return -1;
+    }
+    errno = saved;
+    return real_read()(fd, data, size);
 }
 
 namespace {

@@ -230,6 +230,95 @@ def check_folder_and_usage(xyprep, tmp):
     return problems
 
 
+def check_reports(xyprep, tmp):
+    """Each failure before the folder is this run's is reported without the advice to remove it;
+    tables that are not regular files are refused before anything is created."""
+    problems = []
+    where = Path(tmp) / "reports"
+    where.mkdir()
+    (where / "t.csv").write_text("sample,x,y\nS1,1,2\n")
+    cols = ["--sample", "sample", "--x", "x", "--y", "y"]
+    # A complete earlier run, and the table itself given as the folder: neither is touched.
+    first = run(xyprep, where, ["t.csv", "done"] + cols)
+    before = {p.name: p.read_bytes() for p in (where / "done").iterdir()}
+    for folder in ["done", "t.csv"]:
+        result = run(xyprep, where, ["t.csv", folder] + cols)
+        err = result.stderr.decode()
+        want = "xyprep: %s: exists already; xyprep writes a new folder only\n" % folder
+        if first.returncode != 0 or result.returncode != 1 or err != want:
+            problems.append("the folder %s exists: status %d, %r" % (folder, result.returncode, err))
+    if {p.name: p.read_bytes() for p in (where / "done").iterdir()} != before or \
+            (where / "t.csv").read_text() != "sample,x,y\nS1,1,2\n":
+        problems.append("an existing folder or the table was changed")
+    # A pipe and a folder as the table: refused at once, nothing created (a pipe would hang).
+    if hasattr(os, "mkfifo"):
+        os.mkfifo(where / "pipe")
+    for table in (["pipe"] if hasattr(os, "mkfifo") else []) + ["done"]:
+        try:
+            result = subprocess.run(LAUNCHER + [xyprep, table, "new"] + cols, cwd=where, capture_output=True,
+                                    timeout=30)
+        except subprocess.TimeoutExpired:
+            problems.append("the table %s: xyprep hangs" % table)
+            continue
+        want = "xyprep: %s: is not a regular file (a pipe, a device or a folder)" % table
+        if result.returncode != 1 or not result.stderr.decode().startswith(want) or (where / "new").exists():
+            problems.append("the table %s: status %d, %r" % (table, result.returncode, result.stderr.decode()))
+    # Two columns of one name: which one is meant is asked, not guessed.
+    (where / "two.csv").write_text("sample,x,y,x\nS1,1,2,3\n")
+    result = run(xyprep, where, ["two.csv", "new"] + cols)
+    want = 'xyprep: two.csv: two columns are named "x": give the number of the one meant (2 or 4)'
+    if result.returncode != 2 or want not in result.stderr.decode().splitlines() or (where / "new").exists():
+        problems.append("two columns x: status %d, %r" % (result.returncode, result.stderr.decode()))
+    # An ages table without a header keeps its first row; ages equal in value are one age.
+    (where / "a.csv").write_text("sample,x,y,age\nS1,1,2,0.5\nS1,3,4,0.50\nS2,5,6,-0\n")
+    (where / "ages.csv").write_text("S1,0.5\nS2,3\nS1,0.500\n")
+    for args, name in [(["--age", "age"], "ages1"), (["--ages", "ages.csv"], "ages2")]:
+        result = run(xyprep, where, ["a.csv", name] + cols + args)
+        want = b"   0.5 S1_______________grd.txt\n" + (b"    0. " if name == "ages1" else b"    3. ") + \
+            b"S2_______________grd.txt\n"
+        got = (where / name / "age_list.txt").read_bytes() if (where / name / "age_list.txt").exists() else None
+        if result.returncode != 0 or got != text_file(want):
+            problems.append("ages %s: status %d, %r, %r" % (args, result.returncode, got, result.stderr.decode()))
+    # Names with a NUL, an escape and bytes that are not UTF-8: escaped on the console and in
+    # stems.csv; valid UTF-8 kept as it is; device names never a stem.
+    (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\n\xff\xfe!,1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
+    result = run(xyprep, where, ["n.csv", "names"] + cols)
+    out = result.stdout.decode("utf-8", errors="replace")
+    for line in ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', '________________.txt  1 pair  "\\xFF\\xFE!"',
+                 'Op__ra__________.txt  1 pair  "Op\u00e9ra"', 'NUL_a___________.txt  1 pair  "NUL.a"']:
+        if line not in out.splitlines():
+            problems.append("names: no line %r in %r" % (line, out))
+    stems = (where / "names" / "stems.csv").read_bytes() if result.returncode == 0 else b""
+    if b"a\\x00b\\x1B" not in stems or b"\\xFF\\xFE!" not in stems or "Op\u00e9ra".encode() not in stems:
+        problems.append("names in stems.csv: %r" % stems)
+    return problems
+
+
+def check_race(xyprep, tmp):
+    """Two runs that make the same folder at once: one writes it whole, the other says that it
+    exists and does not call the winner's folder incomplete."""
+    problems = []
+    where = Path(tmp) / "race"
+    where.mkdir()
+    rows = "".join("S%d,%d,%d\n" % (n % 5, n % 14, n % 54) for n in range(20000))
+    (where / "t.csv").write_text("sample,x,y\n" + rows)
+    cols = ["--sample", "sample", "--x", "x", "--y", "y"]
+    for k in range(20):
+        folder = "r%d" % k
+        runs = [subprocess.Popen(LAUNCHER + [xyprep, "t.csv", folder] + cols, cwd=where, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE) for _ in range(2)]
+        ends = [(p.wait(), p.stdout.read().decode(), p.stderr.read().decode()) for p in runs]
+        for p in runs:
+            p.stdout.close(), p.stderr.close()
+        statuses = sorted(e[0] for e in ends)
+        lost = [e[2] for e in ends if e[0] != 0]
+        if statuses != [0, 1] or lost != ["xyprep: %s: exists already; xyprep writes a new folder only\n" % folder]:
+            problems.append("race %d: statuses %s, %r" % (k, statuses, lost))
+        if not (where / folder / "stems.csv").exists():
+            problems.append("race %d: the winner's folder is not complete" % k)
+    return problems
+
+
 def check_scan(xyprep, xyscan, tmp):
     """The prepared folder passes xyscan: every pair counted, and the converter list checked."""
     problems = []
@@ -283,6 +372,8 @@ def main():
             problems += check_case(xyprep, tmp, case)
         problems += check_refusals(xyprep, tmp)
         problems += check_folder_and_usage(xyprep, tmp)
+        problems += check_reports(xyprep, tmp)
+        problems += check_race(xyprep, tmp)
         problems += check_scan(xyprep, xyscan, tmp)
         problems += check_large_table(xyprep, tmp)
     for p in problems:

@@ -1,0 +1,289 @@
+// xyprep's own rules through prep_core: stems, cells, ages, the grid advice and the table reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "age_field.h"
+#include "cell_value.h"
+#include "grid_advice.h"
+#include "stems.h"
+#include "table_reader.h"
+
+namespace {
+
+// ---- stems ----
+
+TEST(Stems, DeviceNamesOfWindows) {
+    struct Case {
+        const char* name;
+        bool device;
+    };
+    const Case cases[] = {
+        {"NUL.a", true},  {"nul", true},     {"aux.txt", true},   {"COM1.x", true},   {"lpt9.", true},
+        {"Con.1.2", true}, {"PRN.txt", true}, {"COM0.x", false},  {"COM10.x", false}, {"NULL.a", false},
+        {"CONS.x", false}, {"xNUL.a", false}, {"NUL_____.txt", false}, {"LPT", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(prep::is_device_name(c.name), c.device) << c.name;
+}
+
+TEST(Stems, NoStemNamesADevice) {
+    prep::StemMaker stems;
+    // The stem and its file name (stem + ".txt") open as a file on Windows, whatever the name.
+    for (const char* name : {"NUL.a", "aux.txt", "COM1.x", "con.", "NUL.a", "nul.A", "Lpt3.core-7"}) {
+        const std::string stem = stems.stem_for(name);
+        EXPECT_EQ(stem.size(), 16u) << name;
+        EXPECT_FALSE(prep::is_device_name(stem)) << name << " -> " << stem;
+        EXPECT_FALSE(prep::is_device_name(stem + ".txt")) << name << " -> " << stem;
+    }
+}
+
+TEST(Stems, KnownStems) {
+    // Written out by hand from the rule: unsafe characters "_", cut or padded to 16, numbered
+    // with the smallest free number, letters compared without case.
+    prep::StemMaker stems;
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"ODP 1143 A", "ODP_1143_A______"},
+        {"Sample-000000000001", "Sample-000000000"},
+        {"Sample-000000000002", "Sample-0000000_2"},
+        {"B2", "B2______________"},
+        {"b2", "b2_____________2"},
+        {"b2_____________2", "b2_____________3"},  // its own stem is taken by the numbering above
+        {"NUL.a", "NUL_a___________"},
+        {"NUL_a", "NUL_a__________2"},
+        {"\xC3\xA9t\xC3\xA9", "__t_____________"},
+    };
+    for (const auto& [name, want] : cases) EXPECT_EQ(stems.stem_for(name), want) << name;
+}
+
+// The numbering of many names sharing their first 16 characters: the same stems as the
+// plain rule (try 2, 3, ... until free), in a table of names that also take numbered stems.
+TEST(Stems, NumberingMatchesThePlainRule) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 400; ++k) names.push_back("CoreSectionABCDE-" + std::to_string(k));
+    // Names whose own stems are numbered stems of others, given between them.
+    names.insert(names.begin() + 50, "CoreSectionABC_7");
+    names.insert(names.begin() + 120, "coresectionab_99");
+    names.insert(names.begin() + 10, "CoreSectionABCDX");
+    prep::StemMaker stems;
+    std::vector<std::string> plain_taken;
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const std::string& name : names) {
+        std::string base = name.substr(0, 16);
+        base.resize(16, '_');
+        std::string want = base;
+        for (int n = 2; std::find(plain_taken.begin(), plain_taken.end(), lower(want)) != plain_taken.end(); ++n) {
+            std::string suffix(1, '_');  // appended: GCC 12 warns wrongly (-Wrestrict) about "_" + ...
+            suffix.append(std::to_string(n));
+            want = base.substr(0, 16 - suffix.size()) + suffix;
+        }
+        plain_taken.push_back(lower(want));
+        ASSERT_EQ(stems.stem_for(name), want) << name;
+    }
+}
+
+// ---- cells ----
+
+TEST(Cells, WhatXybinnerReadsIsANumber) {
+    using K = prep::CellValue::Kind;
+    struct Case {
+        const char* cell;
+        bool decimal_commas;
+        K kind;
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {
+        {"5.25", false, K::number, "5.25", 5.25f},
+        {"1d3", false, K::number, "1d3", 1000.0f},
+        {"3.4028235e38", false, K::number, "3.4028235e38", 3.4028235e38f},
+        {"-0", false, K::number, "-0", 0.0f},
+        {".5", false, K::number, ".5", 0.5f},
+        {"39,6", true, K::number, "39.6", 39.6f},
+        {"39,6", false, K::not_a_number, "", 0},
+        {"1e400", false, K::too_large, "", 0},
+        {"-1e400", false, K::too_large, "", 0},
+        {"3.5e38", false, K::too_large, "", 0},
+        {"NA", false, K::missing_word, "", 0},
+        {"", false, K::empty, "", 0},
+        {"x?", false, K::not_a_number, "", 0},
+        {"1 2", false, K::not_a_number, "", 0},
+        {"Inf", false, K::not_a_number, "", 0},
+        {"+", false, K::not_a_number, "", 0},
+    };
+    for (const Case& c : cases) {
+        const prep::CellValue v = prep::read_cell(c.cell, c.decimal_commas);
+        EXPECT_EQ(v.kind, c.kind) << c.cell;
+        if (c.kind == K::number) {
+            EXPECT_EQ(v.text, c.text) << c.cell;
+            EXPECT_EQ(v.value, c.value) << c.cell;
+        }
+    }
+    EXPECT_EQ(prep::left_out_reason(prep::read_cell("1e400", false), "1e400"),
+              "too large for single precision: \"1e400\"");
+}
+
+TEST(Cells, ShownTextEscapesWhatIsNotText) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x9A", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x9A"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"a\nb\tc\x1b[2J", "a\\x0Ab\\x09c\\x1B[2J"},
+        {"\xFF\xC3", "\\xFF\\xC3"},           // not UTF-8; a sequence cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},           // an overlong "/"
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"\x7F", "\\x7F"},
+    };
+    for (const auto& [raw, shown] : cases) EXPECT_EQ(prep::shown_text(raw), shown);
+    EXPECT_EQ(prep::shown_text("a\nb\x01", true), "a\nb\\x01");
+}
+
+// ---- ages ----
+
+TEST(Ages, Columns) {
+    struct Case {
+        const char* typed;
+        const char* field;    // empty: refused
+        const char* refused;  // a part of the reason
+    };
+    const Case cases[] = {
+        {"3", "    3.", ""},
+        {"1.25", "  1.25", ""},
+        {"0.0625", "0.0625", ""},
+        {"+12.50", "  12.5", ""},
+        {"-0", "    0.", ""},
+        {"-0.000", "    0.", ""},
+        {"-1", "", "is negative"},
+        {"100", "", "is 100 Ma or more"},
+        {"1.23456", "", "round it to 4 decimals (1.2346)"},
+        {"9.99996", "", "round it to 4 decimals (10.)"},  // 10.0000 is 10.
+        {"99.9995", "", "rounded to fit them it is 100 Ma"},
+        {"99.9949", "", "round it to 3 decimals (99.995)"},
+        {"1e1", "", "not a plain decimal"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto field = prep::age_field(c.typed, why);
+        if (*c.field != '\0') {
+            ASSERT_TRUE(field.has_value()) << c.typed << ": " << why;
+            EXPECT_EQ(*field, c.field) << c.typed;
+        } else {
+            EXPECT_FALSE(field.has_value()) << c.typed;
+            EXPECT_NE(why.find(c.refused), std::string::npos) << c.typed << ": " << why;
+        }
+    }
+}
+
+TEST(Ages, AdvisedRoundingIsTaken) {
+    // Whatever the advice says to round to is then held by the columns.
+    for (const char* typed : {"1.23456", "9.99996", "0.99999", "12.34567", "99.9949", "0.000049"}) {
+        std::string why;
+        ASSERT_FALSE(prep::age_field(typed, why));
+        const auto open = why.rfind('('), close = why.rfind(')');
+        ASSERT_NE(open, std::string::npos) << why;
+        const std::string rounded = why.substr(open + 1, close - open - 1);
+        std::string again;
+        EXPECT_TRUE(prep::age_field(rounded, again)) << typed << " -> " << rounded << ": " << again;
+    }
+}
+
+TEST(Ages, SameValue) {
+    EXPECT_TRUE(prep::same_age("0.5", "0.50"));
+    EXPECT_TRUE(prep::same_age("+3", "3."));
+    EXPECT_TRUE(prep::same_age("03", "3.000"));
+    EXPECT_TRUE(prep::same_age("-0", "0"));
+    EXPECT_FALSE(prep::same_age("0.5", "0.05"));
+    EXPECT_FALSE(prep::same_age("-1", "1"));
+    EXPECT_FALSE(prep::same_age("abc", "ABC"));
+}
+
+// ---- the grid advice ----
+
+std::string advice(float x_max, float y_max, const std::string& dx = "", const std::string& dy = "") {
+    std::ostringstream out;
+    prep::write_grid_advice(out, x_max, y_max, dx, dy);
+    return out.str();
+}
+
+TEST(Advice, LimitsThatXybinnerCannotRead) {
+    // 5e9 in classes of 1 is more than 2^29 classes: no XMAX at all, not "XMAX 0".
+    const std::string many = advice(5e9f, 2, "1", "1");
+    EXPECT_NE(many.find("  with DX 1 and DY 1: no grid of xybinner counts X up to 5e+09"), std::string::npos) << many;
+    EXPECT_EQ(many.find("XMAX 0 "), std::string::npos) << many;
+    // Every limit that the advice names reads back as a finite single-precision number.
+    const std::string largest = advice(3.4e38f, 2);
+    EXPECT_NE(largest.find("no grid of xybinner counts X up to 3.4e+38 in 14 classes"), std::string::npos) << largest;
+    EXPECT_EQ(largest.find("XMAX"), std::string::npos) << largest;
+    const std::string wide_y = advice(2, 3.4e38f, "0.5", "1e38");
+    EXPECT_NE(wide_y.find("no grid of xybinner counts Y up to 3.4e+38"), std::string::npos) << wide_y;
+}
+
+TEST(Advice, GridLimit) {
+    EXPECT_EQ(prep::grid_limit(2.5f, 27), 67.5f);
+    EXPECT_FALSE(prep::grid_limit(3e37f, 14).has_value());
+    EXPECT_FALSE(prep::grid_limit(std::numeric_limits<float>::infinity(), 1).has_value());
+    EXPECT_EQ(prep::exact_width_covering(12, 14), 1.0f);   // 12 < 14
+    EXPECT_EQ(prep::exact_width_covering(54, 27), 2.5f);   // 54 is not below 27 * 2
+}
+
+// ---- the table reader ----
+
+class TableFile : public ::testing::Test {
+protected:
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("prep_rules_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    void TearDown() override { std::filesystem::remove_all(path); }
+};
+
+TEST_F(TableFile, AFolderIsAReadError) {
+    std::filesystem::create_directory(path);
+    prep::TableReader reader(path.string());
+    prep::Row row;
+    EXPECT_FALSE(reader.read_header(std::nullopt, row));
+    EXPECT_EQ(reader.error(), "could not be read to its end");
+}
+
+TEST_F(TableFile, ByteOrderMarkAndRowsAcrossBlocks) {
+    // A header after the mark, then a row whose line end lies just past the first block.
+    std::string bytes = "\xEF\xBB\xBFsample,x\n";
+    const std::size_t pad = prep::TableReader::block_bytes - bytes.size() - 3;
+    bytes += std::string(pad, 'a') + ",1\r\n\"q\nr\",2\n";
+    write(bytes);
+    prep::TableReader reader(path.string());
+    prep::Row row;
+    ASSERT_TRUE(reader.read_header(std::nullopt, row));
+    EXPECT_TRUE(reader.had_bom());
+    EXPECT_EQ(row.fields, (std::vector<std::string>{"sample", "x"}));
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.fields, (std::vector<std::string>{std::string(pad, 'a'), "1"}));
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.line, 3);
+    EXPECT_EQ(row.fields, (std::vector<std::string>{"q\nr", "2"}));
+    EXPECT_FALSE(reader.next(row));
+    EXPECT_EQ(reader.error(), "");
+}
+
+TEST_F(TableFile, LineLimit) {
+    for (const std::size_t length : {prep::TableReader::max_row_bytes, prep::TableReader::max_row_bytes + 1}) {
+        write("h\n" + std::string(length, 'x') + "\n");
+        prep::TableReader reader(path.string());
+        prep::Row row;
+        ASSERT_TRUE(reader.read_header(std::nullopt, row));
+        EXPECT_EQ(reader.next(row), length == prep::TableReader::max_row_bytes) << length;
+        EXPECT_EQ(reader.error().empty(), length == prep::TableReader::max_row_bytes) << reader.error();
+    }
+}
+
+}  // namespace
