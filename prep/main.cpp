@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "age_field.h"
+#include "rules/age_field.h"
 #include "cell_value.h"
 #include "ending_signals.h"
 #include "grid_advice.h"
@@ -75,7 +75,7 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
         const prep::CellValue age = prep::read_cell(row.fields[1], decimal_commas);
         const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
         const auto [at, added] = ages.try_emplace(row.fields[0], text);
-        if (!added && !prep::same_age(at->second, text)) {
+        if (!added && !rules::same_age(at->second, text)) {
             error = path + " line " + std::to_string(row.line) + ": a second age for the sample " +
                     in_quotes(row.fields[0]);
             return false;
@@ -144,7 +144,7 @@ int run(const prep::Options& o) {
                 refused.push_back(who + ": " + s.age_conflict);
             } else if (s.age.empty()) {
                 refused.push_back(who + ": no age");
-            } else if (const auto field = prep::age_field(s.age, why)) {
+            } else if (const auto field = rules::age_field(s.age, why)) {
                 s.age_columns = *field;
             } else {
                 refused.push_back(who + ": the age " + prep::shown_text(s.age) + " " + why);

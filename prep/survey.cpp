@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "age_field.h"
+#include "rules/age_field.h"
 #include "cell_value.h"
 #include "stems.h"
 
@@ -61,7 +61,7 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
             if (age.kind == CellValue::Kind::number) {
                 if (s.age.empty()) {
                     s.age = age.text, s.age_line = row.line;
-                } else if (!same_age(age.text, s.age) && s.age_conflict.empty()) {
+                } else if (!rules::same_age(age.text, s.age) && s.age_conflict.empty()) {
                     s.age_conflict = "line " + std::to_string(row.line) + " gives the age " + age.text +
                                      ", line " + std::to_string(s.age_line) + " gave " + s.age;
                 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "recordio/fixed_field.h"
+#include "rules/age_field.h"
+#include "rules/decimal_text.h"
 #include "converter/build_table.h"
 #include "recordio/statements.h"
 #include "rules/point_file_names.h"
@@ -126,20 +128,13 @@ GridShape check_grid(const std::string& name, const converter::ConverterBuild& b
     return shape;
 }
 
-// The age as it was meant, written with its point in F6.3's six columns so that the converter
-// reads that value: "3" as "    3.", "1e-3" as " 0.001" (a point after an exponent does not read).
-// Empty when no such text fits.
+// The age as it was meant, written with its point in F6.3's six columns as xyprep writes it, so
+// that the converter reads that value: "3" as "    3.", "1e-3" as " 0.001" (a point after an
+// exponent does not read). Empty when no such text fits.
 std::optional<std::string> age_with_point(std::string_view typed) {
-    const std::optional<float> meant = rules::typed_number(typed);
-    if (!meant || !std::isfinite(*meant)) return std::nullopt;
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, *meant, std::chars_format::fixed).ptr;
-    std::string text(digits, end);
-    if (text.find('.') == std::string::npos) text += '.';
-    const std::size_t sign = text.front() == '-' ? 1 : 0;
-    if (text.size() > 6 && text.compare(sign, 2, "0.") == 0) text.erase(sign, 1);  // ".001" reads as "0.001"
-    if (text.size() > 6 || rules::typed_number(text) != meant) return std::nullopt;
-    return std::string(6 - text.size(), ' ') + text;
+    const std::string plain = rules::decimal_times(typed, 1);  // "1e-3" as the "0.001" it stands for
+    std::string refused;
+    return rules::age_field(plain.empty() ? typed : std::string_view(plain), refused);
 }
 
 }  // namespace

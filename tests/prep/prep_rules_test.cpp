@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "age_field.h"
+#include "rules/age_field.h"
 #include "cell_value.h"
 #include "grid_advice.h"
 #include "stems.h"
@@ -173,7 +173,7 @@ TEST(Ages, Columns) {
     };
     for (const Case& c : cases) {
         std::string why;
-        const auto field = prep::age_field(c.typed, why);
+        const auto field = rules::age_field(c.typed, why);
         if (*c.field != '\0') {
             ASSERT_TRUE(field.has_value()) << c.typed << ": " << why;
             EXPECT_EQ(*field, c.field) << c.typed;
@@ -188,23 +188,23 @@ TEST(Ages, AdvisedRoundingIsTaken) {
     // Whatever the advice says to round to is then held by the columns.
     for (const char* typed : {"1.23456", "9.99996", "0.99999", "12.34567", "99.9949", "0.000049"}) {
         std::string why;
-        ASSERT_FALSE(prep::age_field(typed, why));
+        ASSERT_FALSE(rules::age_field(typed, why));
         const auto open = why.rfind('('), close = why.rfind(')');
         ASSERT_NE(open, std::string::npos) << why;
         const std::string rounded = why.substr(open + 1, close - open - 1);
         std::string again;
-        EXPECT_TRUE(prep::age_field(rounded, again)) << typed << " -> " << rounded << ": " << again;
+        EXPECT_TRUE(rules::age_field(rounded, again)) << typed << " -> " << rounded << ": " << again;
     }
 }
 
 TEST(Ages, SameValue) {
-    EXPECT_TRUE(prep::same_age("0.5", "0.50"));
-    EXPECT_TRUE(prep::same_age("+3", "3."));
-    EXPECT_TRUE(prep::same_age("03", "3.000"));
-    EXPECT_TRUE(prep::same_age("-0", "0"));
-    EXPECT_FALSE(prep::same_age("0.5", "0.05"));
-    EXPECT_FALSE(prep::same_age("-1", "1"));
-    EXPECT_FALSE(prep::same_age("abc", "ABC"));
+    EXPECT_TRUE(rules::same_age("0.5", "0.50"));
+    EXPECT_TRUE(rules::same_age("+3", "3."));
+    EXPECT_TRUE(rules::same_age("03", "3.000"));
+    EXPECT_TRUE(rules::same_age("-0", "0"));
+    EXPECT_FALSE(rules::same_age("0.5", "0.05"));
+    EXPECT_FALSE(rules::same_age("-1", "1"));
+    EXPECT_FALSE(rules::same_age("abc", "ABC"));
 }
 
 // ---- the grid advice ----

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace prep {
+namespace rules {
 
 // The age, typed in Ma, written with its decimal point so that F6.3 takes the digits as they
 // are ("3" becomes "    3."; without the point F6.3 would read 0.003), right-justified in six
@@ -18,4 +18,4 @@ std::optional<std::string> age_field(std::string_view typed, std::string& refuse
 // not plain decimal numbers are compared as they are.
 bool same_age(std::string_view a, std::string_view b);
 
-}  // namespace prep
+}  // namespace rules

@@ -1,7 +1,7 @@
 // Rewriting a typed age into the converter list's F6.3 columns without changing its value.
-#include "age_field.h"
+#include "rules/age_field.h"
 
-namespace prep {
+namespace rules {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool same_age(std::string_view a, std::string_view b) {
     return x->whole == y->whole && x->fraction == y->fraction && (x->negative == y->negative || x->zero());
 }
 
-}  // namespace prep
+}  // namespace rules
