@@ -91,8 +91,17 @@ cli::Tool command_line_table() {
         "\n"
         "Exit status: 0 every pair would be counted as its line gives it; 1 some pair or value would\n"
         "not be (outside the grid, dropped, spread over two lines, empty); 2 xybinner would stop\n"
-        "before the end of the list, or the arguments are wrong.\n";
+        "before the end of the list, the arguments are wrong, or the report could not be written.\n";
     return tool;
+}
+
+// The report is the check's whole result: one that did not reach standard output (a full disk,
+// a closed pipe) is no success, whatever the scan found.
+int reported(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "xyscan: the report could not be written to standard output\n";
+    return 2;
 }
 
 }  // namespace
@@ -108,7 +117,7 @@ int main(int argc, char** argv) {
         if (!build.empty() && !is_delivered_build(build)) {
             return cli::usage_mistake(tool, "the build is " + build_names(" or ") + ", not " + std::string(build));
         }
-        return scanner::scan_age_list(std::cout, args[0], build);
+        return reported(scanner::scan_age_list(std::cout, args[0], build));
     }
     auto wrong = [&](std::string_view why) { return cli::usage_mistake(tool, why); };
 
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
     const int status = report->finish(scan);
     if (!scan.error.empty()) {
         std::cerr << "xyscan: " << list << ": " << scan.error << "\n";
-        return 2;
+        return reported(2);
     }
-    return status;
+    return reported(status);
 }

@@ -79,6 +79,25 @@ class UsageMistakes(unittest.TestCase):
                     self.assertGreater(result.stdout.count(b"\n"), 10)
 
 
+    def test_help_not_shown_is_a_failure(self):
+        for tool in TOOLS:
+            with self.subTest(tool=tool), open("/dev/full", "wb") as full:
+                result = subprocess.run([str(TOOLS[tool]), "--help"], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), tool + ": the help could not be written to standard output\n")
+
+    def test_a_report_not_shown_is_a_failure(self):
+        # xyscan's report is its whole result: on a full standard output the check has not been made.
+        record = "SAMPLE0000000001.txt"
+        (self.where / record).write_text("1 2\n3 4\n")
+        (self.where / "list.txt").write_text(record + "\n")
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([str(TOOLS["xyscan"]), "list.txt", "14", "54", "1", "2"], cwd=self.where,
+                                    stdout=full, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(), "xyscan: the report could not be written to standard output\n")
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 4:
         sys.exit("usage: test_usage_mistakes.py XYSCAN XYPREP STACKVIEW")
