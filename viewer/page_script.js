@@ -1,7 +1,8 @@
 // The page's own script: draws the stack's points (the JSON in #points) with plotly.js.
 // The 3-D view shows every record with F above 0, one trace per sample; the grid view shows
 // one sample's whole grid as a heat map, chosen with a slider. When both are drawn, #drawn
-// lists every trace with the number of points that the 3-D scene holds for it.
+// lists every trace, by its sample's name and age, with the number of points that the 3-D scene
+// holds for it.
 (function () {
   'use strict';
   var data = JSON.parse(document.getElementById('points').textContent);
@@ -9,13 +10,19 @@
   (window.earlyErrors || []).forEach(function (text) { errors.textContent += text + '\n'; });
   var config = {displaylogo: false, responsive: true};
 
+  // plotly reads the texts it draws as its own markup (<b>, <br>, <a href=...>, entities): each
+  // of the page's texts goes in with &, < and > as entities, which plotly shows as they are.
+  function asText(text) {
+    return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+
   var fmax = 0;
   data.samples.forEach(function (s) { s.f.forEach(function (f) { if (f > fmax) fmax = f; }); });
   if (!(fmax > 0)) fmax = 1;
 
   function hover(s, i) {
-    return '<b>' + s.name + '</b> (' + s.age + ')<br>X ' + s.x[i] + ', Y ' + s.y[i] + ', Z ' + s.z +
-      '<br>F ' + s.f[i] + '<br>' + s.file + ' line ' + s.line[i];
+    return '<b>' + asText(s.name) + '</b> (' + asText(s.age) + ')<br>X ' + s.x[i] + ', Y ' + s.y[i] + ', Z ' + s.z +
+      '<br>F ' + s.f[i] + '<br>' + asText(s.file) + ' line ' + s.line[i];
   }
 
   // Samples of one age lie in one layer: each after the first gets a marker of its own shape.
@@ -31,7 +38,7 @@
       text.push(hover(s, i));
     }
     return {
-      type: 'scatter3d', mode: 'markers', name: s.name + ', ' + s.age, x: x, y: y, z: z,
+      type: 'scatter3d', mode: 'markers', name: asText(s.name + ', ' + s.age), x: x, y: y, z: z,
       text: text, hoverinfo: 'text',
       marker: {size: size, color: f, coloraxis: 'coloraxis', symbol: symbol, line: {width: 0}, opacity: 0.9}
     };
@@ -42,15 +49,15 @@
     (data.skipped ? '; ' + data.skipped + ' records with asterisk fields left out' : '') +
     '. Click a sample in the legend to hide it; drag to turn the stack.';
 
-  var axis = function (title) { return {title: {text: title}}; };
+  var axis = function (title) { return {title: {text: asText(title)}}; };
   var stackLayout = {
-    title: {text: data.title, font: {size: 14}},
+    title: {text: asText(data.title), font: {size: 14}},
     margin: {l: 0, r: 0, t: 40, b: 0},
     scene: {domain: {x: [0, 0.78]}, xaxis: axis(data.axes.x), yaxis: axis(data.axes.y), zaxis: axis(data.axes.z),
             aspectmode: 'manual', aspectratio: {x: 1, y: 1, z: 1.3},
             camera: {eye: {x: 1.5, y: -1.9, z: 0.9}}},
     coloraxis: {colorscale: 'Viridis', cmin: 0, cmax: fmax,
-                colorbar: {title: {text: data.axes.f, side: 'right'}, x: 0.8, len: 0.6}},
+                colorbar: {title: {text: asText(data.axes.f), side: 'right'}, x: 0.8, len: 0.6}},
     legend: {title: {text: 'Samples'}, itemsizing: 'constant', x: 0.92}
   };
 
@@ -77,20 +84,20 @@
       z[row][col] = s.f[i];
       text[row][col] = hover(s, i);
     }
-    return {type: 'heatmap', name: s.name, x: bounds(xs), y: bounds(ys), z: z, text: text,
+    return {type: 'heatmap', name: asText(s.name), x: bounds(xs), y: bounds(ys), z: z, text: text,
             hoverinfo: 'text', colorscale: 'Viridis', zmin: 0, zmax: fmax, visible: k === 0,
-            colorbar: {title: {text: data.axes.f, side: 'right'}}};
+            colorbar: {title: {text: asText(data.axes.f), side: 'right'}}};
   });
-  function gridTitle(s) { return s.name + ', ' + s.age + ' (' + s.file + ')'; }
+  function gridTitle(s) { return asText(s.name + ', ' + s.age + ' (' + s.file + ')'); }
   var first = gridTraces.length ? gridTraces[0] : {x: [], y: []};
   var gridLayout = {
     title: {text: data.samples.length ? gridTitle(data.samples[0]) : '', font: {size: 14}},
-    xaxis: {title: {text: data.axes.x + '; ticks at the class bounds'}, tickvals: first.x, ticktext: first.x.map(String), tickangle: -45},
-    yaxis: {title: {text: data.axes.y + '; ticks at the class bounds'}, tickvals: first.y, ticktext: first.y.map(String)},
+    xaxis: {title: {text: asText(data.axes.x + '; ticks at the class bounds')}, tickvals: first.x, ticktext: first.x.map(String), tickangle: -45},
+    yaxis: {title: {text: asText(data.axes.y + '; ticks at the class bounds')}, tickvals: first.y, ticktext: first.y.map(String)},
     sliders: [{
       active: 0, currentvalue: {prefix: 'Sample: '}, pad: {t: 70},
       steps: data.samples.map(function (s, k) {
-        return {label: s.name, method: 'update',
+        return {label: asText(s.name), method: 'update',
                 args: [{visible: data.samples.map(function (_, j) { return j === k; })},
                        {title: {text: gridTitle(s), font: {size: 14}},
                         'xaxis.tickvals': gridTraces[k].x, 'xaxis.ticktext': gridTraces[k].x.map(String),
@@ -106,7 +113,8 @@
     var stack = plots[0], scene = stack._fullLayout.scene._scene;
     var lines = stack._fullData.map(function (trace) {
       var drawn = scene && scene.traces[trace.uid] ? scene.traces[trace.uid].dataPoints.length : trace._length;
-      return trace.name + '\t' + drawn;
+      var s = data.samples[trace.index];
+      return s.name + ', ' + s.age + '\t' + drawn;
     });
     lines.push('grid maps\t' + plots[1]._fullData.length);
     document.getElementById('drawn').textContent = lines.join('\n') + '\n';

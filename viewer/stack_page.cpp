@@ -78,7 +78,7 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
            "var t='Script error: '+e.message+(e.filename?' ('+e.filename+':'+e.lineno+')':'');"
            "if(p)p.textContent+=t+'\\n';else(window.earlyErrors=window.earlyErrors||[]).push(t);});</script>\n"
         << "<script>\n";
-    plotly_bundle.write_to(out);
+    out << plotly_bundle();
     out << "\n</script>\n</head>\n<body>\n<h1>" << html_text(options.title) << "</h1>\n"
         << "<pre id=\"errors\"></pre>\n<p id=\"status\" class=\"note\"></p>\n<div id=\"stack\"></div>\n"
         << "<h2>One sample's grid</h2>\n<p class=\"note\">Choose the sample with the slider under the map; "
@@ -86,7 +86,7 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
         << "<pre id=\"drawn\" hidden></pre>\n<script id=\"points\" type=\"application/json\">";
     write_data(out, stack, options);
     out << "</script>\n<script>\n";
-    page_script.write_to(out);
+    out << page_script();
     out << "</script>\n</body>\n</html>\n";
 }
 
