@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <string_view>
 
@@ -80,7 +81,9 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
     if (line->has("--max-age")) {
         const std::string text = line->value("--max-age");
         o.page.max_age = age_value(text);
-        if (!(*o.page.max_age > 0)) return wrong("--max-age needs an age above 0, not " + text);
+        // "inf" and "nan" read as numbers, but no converter run has such a maximum age.
+        if (!(*o.page.max_age > 0) || !std::isfinite(*o.page.max_age))
+            return wrong("--max-age needs a finite age above 0, not " + text);
     }
     o.output = line->value("-o");
     if (o.output.empty()) return wrong("give the new file with -o VIEW.html");
