@@ -153,6 +153,18 @@ class Xyprep(Case):
         self.assertGreater(stdout.count(b"\r\n"), 3)
         self.both([], status=2)
 
+    def test_samples_named_as_devices_get_files_of_their_own(self):
+        # Windows opens any name whose part before the first dot is a device (NUL, AUX, COM1, ...)
+        # as that device: such samples must still land in files, the same as on Linux.
+        table = "sample,x,y\nNUL.a,1,2\naux.txt,3,4\nCOM1.x,5,6\nlpt9.dat,7,8\n"
+        stems = ["NUL_a___________", "aux_txt_________", "COM1_x__________", "lpt9_dat________"]
+        files = ["out/%s.txt" % stem for stem in stems] + ["out/grid_list.txt", "out/stems.csv"]
+        _, _, _, folder = self.both(["table.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"],
+                                    lambda f: (f / "table.csv").write_text(table), status=0, output_files=files)
+        self.assertEqual(sorted(p.name for p in (folder / "out").iterdir()),
+                         sorted(pathlib.Path(f).name for f in files))
+        self.assertEqual((folder / "out" / "NUL_a___________.txt").read_bytes(), b"1 2\r\n")
+
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
