@@ -23,19 +23,21 @@ if(NOT version_status EQUAL 0 OR NOT version_text MATCHES "^${NAME} ${VERSION}\n
 endif()
 
 set(page "${OUTPUT}.page")
-# help2man dates the page by SOURCE_DATE_EPOCH: the commit's time, not today's.
+# help2man dates the page by SOURCE_DATE_EPOCH: the commit's time, not today's. It hands the
+# program's path to a shell, so the program runs from its own folder: a build folder whose
+# path has a blank works too, and no folder gets into the page.
+get_filename_component(folder "${PROGRAM}" DIRECTORY)
+get_filename_component(file_name "${PROGRAM}" NAME)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} LC_ALL=C.UTF-8
                         "${HELP2MAN}" --no-info --no-discard-stderr "--name=${SUMMARY}" ${version_option}
-                        "--output=${page}" "${PROGRAM}"
-                INPUT_FILE /dev/null RESULT_VARIABLE status)
+                        "--output=${page}" "./${file_name}"
+                WORKING_DIRECTORY "${folder}" INPUT_FILE /dev/null RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   file(REMOVE "${page}")
   message(FATAL_ERROR "help2man could not make the man page of ${NAME} (status ${status})")
 endif()
-# help2man writes the path it ran; the page names the program alone.
 file(READ "${page}" text)
-get_filename_component(folder "${PROGRAM}" DIRECTORY)
-string(REPLACE "${folder}/" "" text "${text}")
+string(REPLACE "./${file_name}" "${file_name}" text "${text}")
 file(WRITE "${page}" "${text}")
 execute_process(COMMAND "${GZIP}" -9nc "${page}" OUTPUT_FILE "${OUTPUT}.partial" RESULT_VARIABLE status)
 file(REMOVE "${page}")
