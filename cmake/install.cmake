@@ -73,24 +73,29 @@ endif()
 
 # The documentation: the guide with its picture, the licences, the changelog; and the two files
 # that Debian asks of every package's folder, made here from the same sources.
-set(kit_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} "${KIT_SOURCE_DATE_EPOCH}")
-string(TIMESTAMP KIT_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${kit_saved_epoch}")
-file(READ "${PROJECT_SOURCE_DIR}/LICENSE" kit_license)
-string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" kit_license_body "${kit_license}")
-string(REGEX REPLACE "\n$" "" kit_license_body "${kit_license_body}")
-string(REGEX REPLACE "\n\n" "\n.\n" kit_license_body "${kit_license_body}")
-string(REGEX REPLACE "\n" "\n " KIT_LICENSE_BODY " ${kit_license_body}")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/debian-copyright.in" "${kit_release_dir}/copyright" @ONLY)
-configure_file("${CMAKE_CURRENT_LIST_DIR}/debian-changelog.in" "${kit_release_dir}/changelog" @ONLY)
-execute_process(COMMAND "${KIT_GZIP}" -9nc "${kit_release_dir}/changelog"
-                OUTPUT_FILE "${kit_release_dir}/changelog.gz")
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
-              "${PROJECT_SOURCE_DIR}/CITATION.cff" "${PROJECT_SOURCE_DIR}/docs/USAGE.md"
-              "${PROJECT_SOURCE_DIR}/docs/paraview-menardii.png"
-              "${kit_release_dir}/copyright" "${kit_release_dir}/changelog.gz" ${KIT_PLOTLY_NOTICE}
-        DESTINATION "${KIT_DOC_DIR}")
+# A copy of the build's folders alone (as a test of an added build makes) has none of them.
+if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE" AND EXISTS "${PROJECT_SOURCE_DIR}/docs/USAGE.md")
+  set(kit_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} "${KIT_SOURCE_DATE_EPOCH}")
+  string(TIMESTAMP KIT_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${kit_saved_epoch}")
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" kit_license)
+  string(REGEX REPLACE "^MIT License\n\n[^\n]*\n\n" "" kit_license_body "${kit_license}")
+  string(REGEX REPLACE "\n$" "" kit_license_body "${kit_license_body}")
+  string(REGEX REPLACE "\n\n" "\n.\n" kit_license_body "${kit_license_body}")
+  string(REGEX REPLACE "\n" "\n " KIT_LICENSE_BODY " ${kit_license_body}")
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/debian-copyright.in" "${kit_release_dir}/copyright" @ONLY)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/debian-changelog.in" "${kit_release_dir}/changelog" @ONLY)
+  execute_process(COMMAND "${KIT_GZIP}" -9nc "${kit_release_dir}/changelog"
+                  OUTPUT_FILE "${kit_release_dir}/changelog.gz")
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+                "${PROJECT_SOURCE_DIR}/CITATION.cff" "${PROJECT_SOURCE_DIR}/docs/USAGE.md"
+                "${PROJECT_SOURCE_DIR}/docs/paraview-menardii.png"
+                "${kit_release_dir}/copyright" "${kit_release_dir}/changelog.gz" ${KIT_PLOTLY_NOTICE}
+          DESTINATION "${KIT_DOC_DIR}")
+else()
+  message(STATUS "No LICENSE or docs/ in this tree: the documentation is not installed")
+endif()
 
 # The .deb: `cpack -G DEB` in a Release build folder writes microfossil-grids_VERSION_ARCH.deb.
 set(CPACK_GENERATOR DEB)
