@@ -2,9 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "build_profile.h"
+#include "kit/program_name.h"
+#include "kit/version.h"
 #include "options.h"
 #include "point_file.h"
 #include "rules/point_file_names.h"
@@ -138,6 +141,35 @@ void cubestacker() {
     recordio::stop();
 }
 
+// What --help prints: the version, the build's grid, what the dialogue asks, and where the guide is.
+std::string help_text() {
+    const std::string name(kit::program_name);
+    std::string text = kit::version_text(name);
+    text += "\nUsage: " + name + "\n       " + name + " --version | --help\n\n";
+    text += "Turns the grid files of a converter sample list, each of " + std::to_string(profile.nrow) +
+            " rows of " + std::to_string(profile.ncol) + " counts,\n";
+    text += R"(into X,Y,Z,F point records: class centres, minus the age, frequency. Takes no arguments:
+it asks at the console, one answer a line (answers may also come from a file):
+
+  LIST      the converter sample list (a name of up to 17 characters): a sample a line,
+            its age in Ma in columns 1-6, a blank, its grid file in columns 8-31
+  1, 2, 3   1: X, Y, Z scaled and F normalised; 2: F normalised; 3: neither
+  1 or 2    1: a point file per sample (STEM_XYZFsn.txt, _XYZFn.txt, _XYZF.txt);
+            2: all samples in one (ALL_XYZFsn.txt, ALL_XYZFn.txt, ALL_XYZF.txt)
+  ZMAX      the maximum age common to all cores (it names the list's largest first)
+
+An existing file is never overwritten. It ends with the count of files treated and a
+pause: type go and press Enter.
+
+The user guide: )";
+    text += kit::guide_place;
+    text += "\n";
+    return text;
+}
+
 }  // namespace
 
-int main() { return recordio::run_program(cubestacker); }
+int main(int argc, char** argv) {
+    if (const auto status = kit::answer_only_argument(argc, argv, kit::program_name, help_text)) return *status;
+    return recordio::run_program(cubestacker);
+}

@@ -1,10 +1,13 @@
 // xybinner: grids the X,Y measurements of every sample of a sample list into grid files.
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "frequency_grid.h"
 #include "grid_answers.h"
 #include "grid_file.h"
+#include "kit/version.h"
 #include "rules/sample_names.h"
 #include "recordio/recordio.h"
 
@@ -98,6 +101,35 @@ void xybinner() {
     recordio::stop();
 }
 
+// What --help prints: the version, what the dialogue asks, and where the guide is.
+std::string help_text() {
+    std::string text = kit::version_text("xybinner");
+    text += R"(
+Usage: xybinner
+       xybinner --version | --help
+
+Grids the X,Y pairs of every sample of a sample list: one grid file per sample, of
+classes DX by DY from 0 up to Xmax and Ymax. Takes no arguments: it asks at the console,
+one answer a line (answers may also come from a file: xybinner < answers.txt):
+
+  Xmax,Ymax   the upper limits of X and Y (1 to 10000 classes each way)
+  DX,DY       the class widths
+  LIST        the sample list (a name of up to 20 characters): one sample a line, whose
+              first 16 characters, the stem, name its pairs' file STEM.txt and its grid
+              file STEM_grd.txt (an existing file is never overwritten)
+  0 or 1      0: labelled grid tables; 1: the bare rows of counts the converters read
+
+It ends with the count of files gridded and a pause: type go and press Enter.
+
+The user guide: )";
+    text += kit::guide_place;
+    text += "\n";
+    return text;
+}
+
 }  // namespace
 
-int main() { return recordio::run_program(xybinner); }
+int main(int argc, char** argv) {
+    if (const auto status = kit::answer_only_argument(argc, argv, "xybinner", help_text)) return *status;
+    return recordio::run_program(xybinner);
+}

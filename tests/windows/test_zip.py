@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Unpacks the Windows zip and checks it against its README.txt, then runs the example from it.
 
-Usage: test_zip.py ZIP WINDOWS_BUILD
+Usage: test_zip.py ZIP WINDOWS_BUILD [TWIN_ZIP]
 
 The zip must hold exactly what README.txt lists under "In this folder" (a listed program that
 this tree does not build yet may be missing, with a note), with the repository's example data,
@@ -12,7 +12,11 @@ Chromium opens offline and that must draw every record with F above 0 of the poi
 two examples ("Trying the example"), and a table of measurements as a Windows
 spreadsheet exports it, through xyprep first, with the commands of "From a table to the view"
 as README.txt writes them. The table's grid files and points are checked against a recount of
-the table made here.
+the table made here. The zip is named by the project's version (WINDOWS_BUILD's), which
+README.txt and the guide name; it carries the kit's licence and plotly.js's, of the version
+that stackview embeds; README.txt's first section says what to do when Windows warns about the
+download. TWIN_ZIP, the zip made again from the same commit in another folder, must be the
+same file byte for byte.
 """
 
 import csv
@@ -32,7 +36,7 @@ import zipfile
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
 WINELOADER = os.environ.get("WINELOADER", "/usr/lib/wine/wine64")
-ZIP = WINDOWS_BUILD = None      # from the command line
+ZIP = WINDOWS_BUILD = TWIN_ZIP = None      # from the command line
 sys.path.insert(0, str(ROOT / "tests" / "model"))
 from rules import class_of, read_real, stem as stem_of  # noqa: E402  (the one model of the programs' rules)
 
@@ -50,6 +54,12 @@ def built_here(exe):
     targets = subprocess.run(["ninja", "-C", str(WINDOWS_BUILD), "-t", "targets", "all"], capture_output=True,
                              text=True, check=True).stdout
     return re.search(r"^\S*/%s: " % re.escape(exe), targets, re.M) is not None
+
+
+def cache_value(name):
+    """A value of the Windows build's CMake cache."""
+    cache = (WINDOWS_BUILD / "CMakeCache.txt").read_text()
+    return re.search(r"^%s:[A-Z]+=(.*)$" % re.escape(name), cache, re.M).group(1)
 
 
 def readme_section(readme, heading):
@@ -138,6 +148,42 @@ class Zip(unittest.TestCase):
                 continue
             wanted.append(entry)
         self.assertEqual(held, sorted(wanted))
+
+    def test_the_version_names_the_zip_its_readme_and_its_guide(self):
+        version = cache_value("CMAKE_PROJECT_VERSION")
+        self.assertRegex(version, r"^\d+\.\d+\.\d+$")
+        self.assertEqual(ZIP.name, "microfossil-grids-%s-windows-x86_64.zip" % version)
+        readme = (self.top / "README.txt").read_text()
+        self.assertNotIn("@VERSION@", readme)
+        self.assertIn("\nVersion %s. " % version, readme)
+        guide = (self.top / "guide.html").read_text(encoding="utf-8")
+        self.assertIn("<h1>User guide</h1>\n<p>Microfossil grids, version %s</p>" % version, guide)
+
+    def test_the_licences(self):
+        licence = (self.top / "LICENSE.txt").read_bytes().replace(b"\r\n", b"\n")
+        self.assertEqual(licence, (ROOT / "LICENSE").read_bytes())
+        # plotly.js's notice names the version of the plotly.js that stackview carries.
+        with open(cache_value("PLOTLY_JS"), "rb") as library:
+            embedded = re.search(rb"plotly\.js v(\d+\.\d+\.\d+)", library.read(400)).group(1).decode()
+        notice = (self.top / "LICENSE-plotly.js.txt").read_text().splitlines()
+        self.assertEqual(notice[0], "plotly.js " + embedded)
+        self.assertIn(embedded.encode(), (self.top / "stackview.exe").read_bytes())
+        self.assertIn("Permission is hereby granted, free of charge", " ".join(notice))
+
+    def test_the_first_section_is_what_to_do_when_windows_warns(self):
+        text = (self.top / "README.txt").read_text().replace("\r\n", "\n")
+        headings = re.findall(r"^(\S[^\n]*)\n-+$", text, re.M)
+        self.assertEqual(headings[0], "When Windows warns about the downloaded zip")
+        section = " ".join(readme_section(self.top / "README.txt", headings[0]))
+        for step in ("Properties", '"Unblock"', '"More info"', '"Run anyway"'):
+            self.assertIn(step, section)
+        self.assertLess(len(section.split()), 120)    # short: read before anything else
+
+    def test_the_zip_made_again_in_another_folder_is_the_same_file(self):
+        if TWIN_ZIP is None:
+            self.skipTest("NOTE: no second zip given; the zip's reproducibility was not checked")
+        self.assertNotEqual(TWIN_ZIP.resolve().parent, ZIP.resolve().parent)
+        self.assertEqual(TWIN_ZIP.read_bytes(), ZIP.read_bytes())
 
     def test_the_examples_are_the_repositorys(self):
         for species in ("leptoporus", "menardii"):
@@ -352,7 +398,8 @@ class Zip(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: test_zip.py ZIP WINDOWS_BUILD")
-    ZIP, WINDOWS_BUILD = (pathlib.Path(a).resolve() for a in sys.argv[1:])
+    if len(sys.argv) not in (3, 4):
+        sys.exit("usage: test_zip.py ZIP WINDOWS_BUILD [TWIN_ZIP]")
+    ZIP, WINDOWS_BUILD = (pathlib.Path(a).resolve() for a in sys.argv[1:3])
+    TWIN_ZIP = pathlib.Path(sys.argv[3]).resolve() if len(sys.argv) == 4 else None
     unittest.main(argv=sys.argv[:1], verbosity=2)
