@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/usage_text.h"
+#include "kit/version.h"
 
 namespace cli {
 
@@ -59,6 +60,7 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
     app.set_help_flag();
     app.allow_extras();
     CLI::Option* help = app.add_flag("-h,--help");
+    CLI::Option* version = app.add_flag("--version");
     std::vector<std::pair<const Argument*, CLI::Option*>> options;
     std::vector<CLI::Option*> form_flags(tool.forms.size(), nullptr);
     for (std::size_t f = 0; f < tool.forms.size(); ++f) {
@@ -84,8 +86,9 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
     }
 
     CommandLine line;
-    if (help->count() > 0) {
-        line.help = true;
+    if (help->count() > 0 || version->count() > 0) {
+        line.help = help->count() > 0;
+        line.version = !line.help;
         return line;
     }
     for (const std::string& extra : app.remaining()) {
@@ -140,13 +143,16 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
     return line;
 }
 
-int show_help(const Tool& tool) {
-    std::cout << help_text(tool) << std::flush;
+// Standard output on a full disk or a closed pipe: a text not shown is no success.
+int show(const Tool& tool, const std::string& text, std::string_view what) {
+    std::cout << text << std::flush;
     if (std::cout) return 0;
-    // Standard output on a full disk or a closed pipe: a help not shown is no success.
-    std::cerr << tool.name << ": the help could not be written to standard output\n";
+    std::cerr << tool.name << ": the " << what << " could not be written to standard output\n";
     return 1;
 }
+
+// The help opens with the version, as every program's does.
+int show_help(const Tool& tool) { return show(tool, kit::version_text(tool.name) + "\n" + help_text(tool), "help"); }
 
 int usage_mistake(const Tool& tool, std::string_view mistake) {
     std::cerr << tool.name << ": " << mistake << "\n" << usage_text(tool);
@@ -163,6 +169,10 @@ std::optional<CommandLine> command_line_or_exit(const Tool& tool, int argc, cons
     }
     if (line->help) {
         exit_status = show_help(tool);
+        return std::nullopt;
+    }
+    if (line->version) {
+        exit_status = show(tool, kit::version_text(tool.name), "version");
         return std::nullopt;
     }
     return line;

@@ -14,6 +14,7 @@ namespace cli {
 
 struct CommandLine {
     bool help = false;        // -h or --help: nothing else is looked at
+    bool version = false;     // --version: nothing else is looked at
     std::size_t form = 0;     // the form chosen (its flag given), 0 by default
     std::vector<std::string> positionals;
     std::map<std::string, std::string, std::less<>> options;  // name -> value (the last one given)

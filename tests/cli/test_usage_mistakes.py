@@ -56,9 +56,10 @@ class UsageMistakes(unittest.TestCase):
         self.temp.cleanup()
 
     def usage_lines(self, tool):
-        """The usage line that a mistake shows, as the help's synopsis gives it (after "usage: ")."""
+        """The usage line that a mistake shows, as the help's synopsis gives it (after "usage: "):
+        the help's second paragraph, after the version's."""
         result = run(tool, ["--help"], self.where)
-        synopsis = result.stdout.decode().split("\n\n")[0].split("\n")
+        synopsis = result.stdout.decode().split("\n\n")[1].split("\n")
         prefix = "usage: "
         return [(prefix if k == 0 else " " * len(prefix)) + line for k, line in enumerate(synopsis)]
 

@@ -214,7 +214,7 @@ def check_folder_and_usage(xyprep, tmp):
         if (where / "new").exists():
             problems.append("usage %s: a folder was created" % args)
     result = run(xyprep, where, ["--help"])
-    if result.returncode != 0 or not result.stdout.decode().startswith("xyprep TABLE FOLDER --sample COL"):
+    if result.returncode != 0 or "\n\nxyprep TABLE FOLDER --sample COL" not in result.stdout.decode():
         problems.append("--help: status %d" % result.returncode)
     # UTF-16 text is refused, not read as garbage.
     (where / "u16.csv").write_bytes("sample,x,y\nS1,1,2\n".encode("utf-16"))

@@ -30,7 +30,6 @@ PACKAGE = "microfossil-grids"
 DOC = "share/doc/" + PACKAGE
 PROGRAMS = ["xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview"]
 # Programs that do not answer --version yet (their command lines move to a shared parser).
-NOT_YET = {"xyscan", "xyprep", "stackview"}
 DOC_FILES = ["LICENSE", "LICENSE-plotly.js.txt", "CHANGELOG.md", "CITATION.cff", "USAGE.md",
              "paraview-menardii.png", "copyright", "changelog.gz"]
 # What a program that failed to answer would have written into its page.
@@ -106,9 +105,6 @@ class Package(unittest.TestCase):
             result = run([str(bin_dir / name), "--version"])
             with self.subTest(name):
                 first = result.stdout.decode(errors="replace").split("\n")[0]
-                if name in NOT_YET and first != "%s %s" % (name, VERSION):
-                    print("NOTE: %s does not answer --version yet" % name, file=sys.stderr)
-                    continue
                 self.assertEqual((result.returncode, first), (0, "%s %s" % (name, VERSION)))
         # The pipeline takes a build folder's layout: the installed programs are put there,
         # beside the build's ptyrun, which only types the answers.

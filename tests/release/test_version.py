@@ -25,10 +25,6 @@ PROJECT_LINE = "Microfossil grids, by the Microfossil morphometry tools; MIT Lic
 PROGRAMS = {"xybinner": "gridder/xybinner", "cubestacker4": "converter/cubestacker4",
             "cubestacker3": "converter/cubestacker3", "xyscan": "scanner/xyscan",
             "xyprep": "prep/xyprep", "stackview": "viewer/stackview"}
-# The tools' command lines are being moved to one shared parser, which brings their --version;
-# until then these rows are expected to fail (and an unexpected pass fails the run: drop the
-# name here when the tool answers).
-NOT_YET = {"xyscan", "xyprep", "stackview"}
 
 # The first line of each dialogue: list-directed output puts a blank before the text.
 BANNER = {"xybinner": " . . .Gridding X,Y data, version 2.2. . .\n",
@@ -38,12 +34,6 @@ BANNER = {"xybinner": " . . .Gridding X,Y data, version 2.2. . .\n",
 def run(name, args):
     return subprocess.run([str(BUILD / PROGRAMS[name])] + args, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=60)
-
-
-def expect_failure_if_not_yet(name, check):
-    if name in NOT_YET:
-        return unittest.expectedFailure(check)
-    return check
 
 
 class Answers(unittest.TestCase):
@@ -64,8 +54,8 @@ def add_cases():
             self.assertEqual(text.splitlines()[0], "%s %s" % (name, VERSION))
             self.assertGreater(len(text.splitlines()), 5)
 
-        setattr(Answers, "test_%s_version" % name, expect_failure_if_not_yet(name, version))
-        setattr(Answers, "test_%s_help" % name, expect_failure_if_not_yet(name, help_))
+        setattr(Answers, "test_%s_version" % name, version)
+        setattr(Answers, "test_%s_help" % name, help_)
 
 
 add_cases()

@@ -88,7 +88,8 @@ expect_line "short name" "$work/out" 'list line 1 "abc.txt": xybinner stops here
 
 # 3. What is not a scan: the help, wrong arguments, a list that does not exist.
 check "help" 0 "" --help
-head -n 1 "$work/out" | grep -qxF 'xyscan LIST [XMAX YMAX [DX DY]]' || fail "help: first line"
+head -n 1 "$work/out" | grep -qx 'xyscan [0-9][0-9.]*' || fail "help: first line, the version"
+sed -n 4p "$work/out" | grep -qxF 'xyscan LIST [XMAX YMAX [DX DY]]' || fail "help: the synopsis after the version"
 check "one limit" 2 "" list.txt 14
 check "a limit that is no number" 2 "" list.txt 14 5x4
 check "zero width" 2 "" list.txt 14 54 0 2
