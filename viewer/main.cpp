@@ -1,7 +1,10 @@
 // stackview: writes the view of a stack of point files, one HTML file that any browser opens offline.
 #include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,16 +13,20 @@
 #include "file_patterns.h"
 #include "new_file.h"
 #include "point_file.h"
+#include "shown_text.h"
+#include "stack_csv.h"
 #include "stack_page.h"
 #include "variant.h"
 
 namespace {
 
 constexpr std::string_view usage =
-    "usage: stackview [--variant sn|n|counts] [--max-age AGE] [--title TEXT] -o VIEW.html POINT_FILE...\n";
+    "usage: stackview [--variant sn|n|counts] [--max-age AGE] [--title TEXT] -o VIEW.html POINT_FILE...\n"
+    "       stackview [--variant sn|n|counts] --csv STACK.csv POINT_FILE...\n";
 
 constexpr std::string_view help =
     "stackview [--variant sn|n|counts] [--max-age AGE] [--title TEXT] -o VIEW.html POINT_FILE...\n"
+    "stackview [--variant sn|n|counts] --csv STACK.csv POINT_FILE...\n"
     "\n"
     "Writes one HTML file that shows the point files of a converter run: a 3-D view of the stack,\n"
     "one sample a layer, and a heat map of one sample's grid at a time. The file carries\n"
@@ -29,6 +36,9 @@ constexpr std::string_view help =
     "                 one (ALL_XYZFsn.txt, ...); the name tells the variant\n"
     "                 (a name with * or ? stands for the files of its folder that match it)\n"
     "  -o VIEW.html   the new file; an existing file is never overwritten\n"
+    "  --csv STACK.csv  in place of the view, the records as read, one row each: sample,name,\n"
+    "                 file,line,variant,z_text,x,y,z,f (what scripts/plot-points and\n"
+    "                 scripts/paraview-points.py draw); a new file as the view is\n"
     "  --variant V    the variant of files renamed since the converter wrote them: sn (scaled,\n"
     "                 F in %), n (F in %) or counts (F as the number of specimens)\n"
     "  --max-age AGE  the maximum age typed for a scaled run: the view then gives ages in Ma\n"
@@ -39,7 +49,8 @@ constexpr std::string_view help =
     "named here.\n"
     "\n"
     "Exit status: 0 the view is written; 1 nothing to draw, or VIEW.html exists or cannot be\n"
-    "written; 2 wrong arguments, or a file that is not a point file.\n";
+    "written, or the console cannot be written; 2 wrong arguments, or a file that is not a point\n"
+    "file.\n";
 
 int wrong(const std::string& why) {
     std::cerr << "stackview: " << why << "\n" << usage;
@@ -51,17 +62,32 @@ void report_skipped(const viewer::Stack& stack) {
     std::map<std::string, int> per_file;
     for (const viewer::SkippedRecord& skipped : stack.skipped) {
         if (++per_file[skipped.file] > 3) continue;
-        std::cerr << "stackview: " << skipped.file << " line " << skipped.line << " left out: " << skipped.fields
+        std::cerr << "stackview: " << viewer::shown_name(skipped.file) << " line " << skipped.line << " left out: " << skipped.fields
                   << (skipped.fields.size() == 1 ? " is" : " are") << " asterisks (a value too wide for its field)\n";
     }
     for (const auto& [file, count] : per_file)
-        if (count > 3) std::cerr << "stackview: " << file << ": " << count << " records left out in all\n";
+        if (count > 3) std::cerr << "stackview: " << viewer::shown_name(file) << ": " << count << " records left out in all\n";
 }
 
-}  // namespace
+// The file this run wrote whole, for a report that comes after it.
+std::string written;
 
-int main(int argc, char** argv) {
+// Standard output and error written whole, or the run's status says they were not.
+int console_status(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "stackview: standard output cannot be written"
+                  << (written.empty() ? "" : "; " + viewer::shown_name(written) + " is written whole") << "\n";
+        return status == 0 ? 1 : status;
+    }
+    std::cerr.flush();
+    if (!std::cerr) return status == 0 ? 1 : status;
+    return status;
+}
+
+int run(int argc, char** argv) {
     std::string output;
+    std::string csv;
     std::optional<viewer::Variant> variant;
     viewer::PageOptions options;
     std::vector<std::string> files;
@@ -73,30 +99,35 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "-o" && has_value) {
             output = argv[++i];
+        } else if (arg == "--csv" && has_value) {
+            csv = argv[++i];
         } else if (arg == "--variant" && has_value) {
             variant = viewer::variant_named(argv[++i]);
-            if (!variant) return wrong(std::string("unknown variant ") + argv[i] + " (sn, n or counts)");
+            if (!variant) return wrong("unknown variant " + viewer::shown_name(argv[i]) + " (sn, n or counts)");
         } else if (arg == "--title" && has_value) {
             options.title = argv[++i];
         } else if (arg == "--max-age" && has_value) {
             const std::string_view text = argv[++i];
             double age = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), age);
-            if (error != std::errc() || end != text.data() + text.size() || !(age > 0))
-                return wrong("--max-age needs an age above 0, not " + std::string(text));
+            if (error != std::errc() || end != text.data() + text.size() || !(age > 0) || !std::isfinite(age))
+                return wrong("--max-age needs an age above 0, not " + viewer::shown_name(text));
             options.max_age = age;
         } else if (arg.starts_with("-") && arg.size() > 1) {
-            return wrong("unknown option or option without its value: " + std::string(arg));
+            return wrong("unknown option or option without its value: " + viewer::shown_name(arg));
         } else {
             const std::vector<std::string> named = viewer::expand_pattern(argv[i]);
             if (named.empty()) {
-                std::cerr << "stackview: no file matches " << arg << "\n";
+                std::cerr << "stackview: no file matches " << viewer::shown_name(arg) << "\n";
                 return 2;
             }
             files.insert(files.end(), named.begin(), named.end());
         }
     }
-    if (output.empty()) return wrong("give the new file with -o VIEW.html");
+    if (output.empty() == csv.empty()) return wrong("give the new file with -o VIEW.html, or --csv STACK.csv");
+    const std::string& target = output.empty() ? csv : output;
+    if (const std::string problem = viewer::device_name_problem(target); !problem.empty())
+        return wrong(viewer::shown_name(problem));
     if (files.empty()) return wrong("give the point files to show");
 
     viewer::Stack stack;
@@ -105,8 +136,32 @@ int main(int argc, char** argv) {
     } catch (const viewer::PointFileError& error) {
         std::cerr << "stackview: " << error.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "stackview: out of memory while reading the point files (too many records for this "
+                     "computer's memory); nothing was written\n";
+        return 1;
     }
     report_skipped(stack);
+    std::size_t records = 0, points = 0;
+    for (const viewer::Sample& sample : stack.samples)
+        for (const viewer::PointRecord& record : sample.records) {
+            ++records;
+            points += record.f > 0;
+        }
+
+    if (!csv.empty()) {
+        // The records as read, also when none is left: the reader's answer, whatever it is.
+        const std::string failure =
+            viewer::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack); });
+        if (!failure.empty()) {
+            std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
+            return 1;
+        }
+        written = csv;
+        std::cout << viewer::shown_name(csv) << ": " << stack.samples.size() << " samples, " << records
+                  << " records, " << stack.skipped.size() << " left out\n";
+        return 0;
+    }
     if (stack.samples.empty()) {
         std::cerr << "stackview: no record left to show\n";
         return 1;
@@ -116,12 +171,27 @@ int main(int argc, char** argv) {
     const std::string failure =
         viewer::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options); });
     if (!failure.empty()) {
-        std::cerr << "stackview: " << failure << "\n";
+        std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
         return 1;
     }
-    std::size_t points = 0;
-    for (const viewer::Sample& sample : stack.samples)
-        for (const viewer::PointRecord& record : sample.records) points += record.f > 0;
-    std::cout << output << ": " << stack.samples.size() << " samples, " << points << " points\n";
+    written = output;
+    std::cout << viewer::shown_name(output) << ": " << stack.samples.size() << " samples, " << points << " points\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file size limit (ulimit -f) a write then fails, and the failure is reported, where
+    // the signal would end the run with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "stackview: out of memory; nothing was written\n";
+    }
+    return console_status(status);
 }
