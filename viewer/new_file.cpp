@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <streambuf>
 #include <string_view>
@@ -70,11 +71,25 @@ private:
     Handler previous_[std::size(ending_signals)] = {};
 };
 
-// The stream's bytes go to an unbuffered file a block at a time, so that a failing write is
-// seen with its reason, and an ending signal stops the writing at the next block.
+// The file's own buffer: the stream's bytes reach the system in writes of this size.
+constexpr std::size_t file_block = 1 << 16;
+
+// The stream's bytes go to the file a block at a time, so that a failing write is seen with its
+// reason as it happens, and an ending signal stops the writing at the next block.
 class WatchedBuffer : public std::streambuf {
 public:
     explicit WatchedBuffer(std::filebuf& file) : file_(file) { setp(block_, block_ + sizeof block_); }
+
+    // What the file still holds goes to the system.
+    bool finish() {
+        if (!drain()) return false;
+        errno = 0;
+        if (file_.pubsync() != 0) {
+            error_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+        return true;
+    }
 
     int error() const { return error_; }
 
@@ -92,11 +107,14 @@ protected:
 private:
     bool drain() {
         if (caught_signal != 0 || error_ != 0) return false;
-        const std::streamsize size = pptr() - pbase();
-        errno = 0;
-        if (size > 0 && file_.sputn(pbase(), size) != size) {
-            error_ = errno != 0 ? errno : EIO;
-            return false;
+        // A byte at a time into the file's buffer, which goes to the system as one write when
+        // it fills: a longer piece would go past the buffer, in a call of another kind (writev).
+        for (const char* at = pbase(); at < pptr(); ++at) {
+            errno = 0;
+            if (traits_type::eq_int_type(file_.sputc(*at), traits_type::eof())) {
+                error_ = errno != 0 ? errno : EIO;
+                return false;
+            }
         }
         setp(block_, block_ + sizeof block_);
         return true;
@@ -137,7 +155,8 @@ std::string write_new_file(const std::string& path, const std::function<void(std
     // The temporary name tells what it is, should a kill leave it behind.
     std::string partial;
     std::filebuf file;
-    file.pubsetbuf(nullptr, 0);
+    const auto file_buffer = std::make_unique<char[]>(file_block);
+    file.pubsetbuf(file_buffer.get(), file_block);
     for (int n = 1; n <= 100 && !file.is_open(); ++n) {
         partial = path + ".partial-" + std::to_string(n);
         if (taken(partial)) continue;
@@ -158,6 +177,7 @@ std::string write_new_file(const std::string& path, const std::function<void(std
         std::ostream out(&buffer);
         write(out);
         out.flush();
+        buffer.finish();
     } catch (const std::bad_alloc&) {
         return removed("out of memory while writing " + partial);
     } catch (...) {

@@ -42,7 +42,7 @@ class Build:
         self.sanitized = sanitized
 
     def program(self, name):
-        folder = "gridder" if name == "xybinner" else "converter"
+        folder = {"xybinner": "gridder", "stackview": "viewer"}.get(name, "converter")
         return str(self.dir / folder / name)
 
     def peak_memory(self):
@@ -164,12 +164,14 @@ class Run:
     file_size_limit: bytes that any file may grow to (ulimit -f).
     ignored_signals: ending signals that the program starts with ignored (nohup, a background job).
     sanitizer_options: more AddressSanitizer options for a sanitizer build.
+    arguments: the program's command-line arguments (the tools take them).
     measure_peak: run the program under peak_memory, which reports its peak resident memory.
     """
 
     def __init__(self, build, program, folder, answers=b"", fault=None, stdout="file",
                  stderr="file", pass_fds=(), memory_limit=None, type_answers=True,
-                 sanitizer_options="", measure_peak=False, file_size_limit=None, ignored_signals=()):
+                 sanitizer_options="", measure_peak=False, file_size_limit=None, ignored_signals=(),
+                 arguments=()):
         self.folder = folder
         self.peak_path = folder.path / ".run-peak" if measure_peak else None
         self.terminal = Terminal()
@@ -207,7 +209,7 @@ class Run:
             for sig in ENDING_SIGNALS:
                 signal.signal(sig, signal.SIG_IGN if sig in ignored_signals else signal.SIG_DFL)
 
-        command = [build.program(program)]
+        command = [build.program(program), *arguments]
         if measure_peak:
             command = [build.peak_memory(), str(self.peak_path)] + command
         self.process = subprocess.Popen(
