@@ -23,12 +23,14 @@ struct Argument {
     // Options shown in one bracket: "[--dx W --dy W]"; with `alternatives`, "[--age COL | --ages TABLE]".
     int group = 0;
     bool alternatives = false;
+    bool needed = false;    // of a group of alternatives one is needed: "(-o VIEW.html | --csv STACK.csv)"
     bool repeated = false;  // the last positional, one or more: "POINT_FILE..."
     // When set, the value must be a number as this reading takes it.
     std::function<bool(std::string_view)> is_number;
 
     Argument& at_level(int brackets) { return level = brackets, *this; }
     Argument& in_group(int number, bool exclusive = false) { return group = number, alternatives = exclusive, *this; }
+    Argument& one_needed_of(int number) { return in_group(number, true), needed = true, *this; }
     Argument& one_or_more() { return repeated = true, *this; }
     Argument& number(std::function<bool(std::string_view)> reading) { return is_number = std::move(reading), *this; }
 };

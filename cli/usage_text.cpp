@@ -35,13 +35,13 @@ std::vector<std::string> pieces(const Form& form) {
             run.append(static_cast<std::size_t>(open), ']');
             out.push_back(run);
         } else if (a.kind == Argument::Kind::option && a.group != 0) {
-            std::string group = "[";
+            std::string group = a.needed ? "(" : "[";
             const bool alternatives = a.alternatives;
             for (const int g = a.group; i < args.size() && args[i].group == g; ++i) {
                 if (group.size() > 1) group += alternatives ? " | " : " ";
                 group += option_text(args[i]);
             }
-            out.push_back(group.append("]"));
+            out.push_back(group.append(a.needed ? ")" : "]"));
         } else {
             std::string text(a.level > 0 ? "[" : "");
             text.append(option_text(a)).append(a.level > 0 ? "]" : "");
@@ -52,8 +52,12 @@ std::vector<std::string> pieces(const Form& form) {
     return out;
 }
 
-// The forms, each starting with `first` (then blanks as wide) and the tool's name.
+constexpr std::string_view usage_prefix = "usage: ";
+
+// The forms, each starting with `first` (then blanks as wide) and the tool's name. The lines
+// break where the usage line's break, whatever `first` is, so that the help shows the same lines.
 std::string synopsis(const Tool& tool, std::string_view first) {
+    const std::size_t width = usage_width + first.size() - usage_prefix.size();
     std::string text;
     for (std::size_t f = 0; f < tool.forms.size(); ++f) {
         std::string line = f == 0 ? std::string(first) : std::string(first.size(), ' ');
@@ -61,7 +65,7 @@ std::string synopsis(const Tool& tool, std::string_view first) {
         const std::size_t indent = line.size();
         bool first_piece = true;
         for (const std::string& piece : pieces(tool.forms[f])) {
-            if (!first_piece && line.size() + 1 + piece.size() > usage_width) {
+            if (!first_piece && line.size() + 1 + piece.size() > width) {
                 text.append(line).append("\n");
                 line.assign(indent, ' ');
             }
@@ -97,7 +101,7 @@ std::vector<HelpRow> help_rows(const Tool& tool) {
 
 }  // namespace
 
-std::string usage_text(const Tool& tool) { return synopsis(tool, "usage: "); }
+std::string usage_text(const Tool& tool) { return synopsis(tool, usage_prefix); }
 
 std::string help_text(const Tool& tool) {
     const std::vector<HelpRow> rows = help_rows(tool);

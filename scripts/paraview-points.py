@@ -8,11 +8,12 @@ Without a display, one screenshot for every data set (Debian: xvfb as well):
 RUN_FOLDER (default: the current folder) and its subfolders are searched for point files.
 A combined file (ALL_XYZFsn.txt, ALL_XYZFn.txt, ALL_XYZF.txt) is one data set; the
 per-sample files of one folder and variant are appended into one data set (not read as a
-time series, which would show one sample at a time). Each file is read with the CSV
-reader, "Have Headers" off (the files have no header line, and the first record would
-become one) and the comma as delimiter; Table To Points takes Field 0, 1 and 2 as X, Y
-and Z; every cell is a sphere sized and coloured by F (Field 3), so the empty cells do
-not show. The unscaled
+time series, which would show one sample at a time). Each data set is read by stackview,
+the one reader of point files ($STACKVIEW, else this tree's build/viewer/stackview, else
+the one on the PATH), into a CSV with a header line (stackview --csv), which ParaView's CSV
+reader reads; records with asterisks are left out and named by stackview, as in its view and
+the picture. Table To Points takes x, y and z; every cell is a sphere sized and coloured by
+F (f), so the empty cells do not show. The unscaled
 variants get a Z scale that makes the age range as tall as the larger of the X and Y
 ranges, so that the layers separate. The window shows the first data set; the others are
 in the Pipeline Browser (click the eye). PREFIX-FOLDER-VARIANT.png is never overwritten.
@@ -21,7 +22,10 @@ in the Pipeline Browser (click the eye). PREFIX-FOLDER-VARIANT.png is never over
 import argparse
 import os
 import pathlib
+import shutil
+import subprocess
 import sys
+import tempfile
 
 from paraview import simple as pv
 
@@ -31,8 +35,10 @@ TITLES = {"sn": ("X / largest X centre", "Y / largest Y centre", "-age / maximum
 
 
 def variant_of(name):
+    """The variant a file's name tells, to gather the files of a data set; stackview, which
+    reads them, tells it in its CSV again. Names are compared in any case, as stackview does."""
     for key in sorted(SUFFIXES, key=lambda k: -len(SUFFIXES[k])):
-        if name.endswith(SUFFIXES[key]):
+        if name.lower().endswith(SUFFIXES[key].lower()):
             return key
     return None
 
@@ -47,7 +53,7 @@ def point_sets(folder):
             variant = variant_of(path.name) if path.is_file() else None
             if variant is None:
                 continue
-            if path.name == "ALL" + SUFFIXES[variant]:
+            if path.name.lower() == ("ALL" + SUFFIXES[variant]).lower():
                 sets.append(("%s-ALL-%s" % (where.name, variant), variant, [path]))
             else:
                 per_sample.setdefault(variant, []).append(path)
@@ -56,32 +62,43 @@ def point_sets(folder):
     return sets
 
 
-def points_of(path):
-    """One point file as points: CSV reader without headers, then Table To Points."""
-    reader = pv.CSVReader(registrationName=path.name, FileName=[str(path)],
-                          HaveHeaders=0, FieldDelimiterCharacters=",")
-    reader.UpdatePipeline()
-    table = pv.servermanager.Fetch(reader)
-    text = [table.GetColumnName(i) for i in range(table.GetNumberOfColumns())
-            if table.GetColumn(i).GetClassName() == "vtkStringArray"]
-    if text:
-        # A field of asterisks (a value too wide for the converter's field) turns the
-        # whole column into text, and Table To Points then gives no points.
-        print("%s: %s read as text (asterisks?): file left out" % (path, ", ".join(text)))
-        pv.Delete(reader)
-        return None
-    return pv.TableToPoints(registrationName=path.name + " points", Input=reader,
-                            XColumn="Field 0", YColumn="Field 1", ZColumn="Field 2")
+def stackview_program():
+    """stackview, the one reader of point files: $STACKVIEW, this tree's build/, or the PATH."""
+    if os.environ.get("STACKVIEW"):
+        return os.environ["STACKVIEW"]
+    if "__file__" in globals():
+        built = pathlib.Path(__file__).resolve().parents[1] / "build" / "viewer" / "stackview"
+        if built.exists():
+            return str(built)
+    return "stackview"
 
 
-def load(name, variant, files):
-    """The data set of one species and variant, or None when no file gives points."""
-    parts = [p for p in map(points_of, files) if p is not None]
-    if not parts:
+def stack_csv(name, files, folder):
+    """The data set's records as stackview reads them, a CSV in `folder`; None when stackview
+    refuses the files (it says why) or leaves no record. The records it leaves out (asterisks)
+    it names on the console."""
+    path = folder / ("%s.csv" % name)
+    result = subprocess.run([stackview_program(), "--csv", str(path)] + [str(f) for f in files],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+    if result.returncode != 0:
+        print("%s: stackview read no stack from these files: left out" % name)
         return None
-    if len(parts) == 1:
-        return parts[0]
-    return pv.AppendDatasets(registrationName=name, Input=parts)
+    if ": 0 samples," in result.stdout.decode():
+        print("%s: no record left: left out" % name)
+        return None
+    return path
+
+
+def load(name, files, folder):
+    """The data set of one species and variant, or None when stackview gives no record: its
+    CSV with the header line (sample,name,file,line,variant,z_text,x,y,z,f), then Table To
+    Points on x, y and z."""
+    path = stack_csv(name, files, folder)
+    if path is None:
+        return None
+    reader = pv.CSVReader(registrationName=name + ".csv", FileName=[str(path)],
+                          HaveHeaders=1, FieldDelimiterCharacters=",")
+    return pv.TableToPoints(registrationName=name, Input=reader, XColumn="x", YColumn="y", ZColumn="z")
 
 
 def show(source, variant, view):
@@ -91,14 +108,14 @@ def show(source, variant, view):
     display = pv.Show(source, view)
     display.SetRepresentationType("Point Gaussian")
     display.ShaderPreset = "Sphere"
-    fmax = source.PointData["Field 3"].GetRange()[1] or 1.0
+    fmax = source.PointData["f"].GetRange()[1] or 1.0
     display.ScaleByArray = 1
-    display.SetScaleArray = ["POINTS", "Field 3"]
+    display.SetScaleArray = ["POINTS", "f"]
     display.UseScaleFunction = 1
     display.ScaleTransferFunction.Points = [0.0, 0.0, 0.5, 0.0, fmax, 1.0, 0.5, 0.0]  # F 0: no sphere
     display.GaussianRadius = 0.025 * max(x1 - x0, y1 - y0)
-    pv.ColorBy(display, ("POINTS", "Field 3"))
-    lut = pv.GetColorTransferFunction("Field 3")
+    pv.ColorBy(display, ("POINTS", "f"))
+    lut = pv.GetColorTransferFunction("f")
     lut.ApplyPreset("Viridis (matplotlib)", True)
     display.SetScalarBarVisibility(view, True)
     bar = pv.GetScalarBar(lut, view)
@@ -138,7 +155,9 @@ def main(argv):
     if not sets:
         print("no point files in %s or its subfolders" % args.folder)
         return 1
-    loaded = [(name, variant, files, load(name, variant, files)) for name, variant, files in sets]
+    # The CSVs stay while ParaView may read them again; the batch run removes them at its end.
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="paraview-points-"))
+    loaded = [(name, variant, files, load(name, files, folder)) for name, variant, files in sets]
     loaded = [entry for entry in loaded if entry[3] is not None]
     if not loaded:
         print("nothing to show: every point file was left out")
@@ -163,6 +182,9 @@ def main(argv):
         first = False
     if not args.screenshot:
         pv.Render(view)
+        print("the data sets' CSVs are in %s" % folder)
+    else:
+        shutil.rmtree(folder, ignore_errors=True)
     return 0
 
 

@@ -10,11 +10,25 @@ namespace viewer {
 
 namespace {
 
-// Whether `name` matches `pattern`, "*" standing for any characters and "?" for one.
-bool matches(std::string_view pattern, std::string_view name) {
+// Windows' names are case-insensitive, so are its wildcards ("*_XYZFsn.txt" finds
+// "A_XYZFSN.TXT"); elsewhere a name is its bytes.
+#ifdef _WIN32
+constexpr bool names_ignore_case = true;
+#else
+constexpr bool names_ignore_case = false;
+#endif
+
+char folded(char c, bool ignore_case) {
+    return ignore_case && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool name_matches(std::string_view pattern, std::string_view name, bool ignore_case) {
     std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || folded(pattern[p], ignore_case) == folded(name[n], ignore_case))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -31,8 +45,6 @@ bool matches(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-}  // namespace
-
 std::vector<std::string> expand_pattern(const std::string& argument) {
     const std::size_t slash = argument.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? "" : argument.substr(0, slash + 1);
@@ -44,7 +56,7 @@ std::vector<std::string> expand_pattern(const std::string& argument) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (matches(pattern, name) && entry.is_regular_file(error)) names.push_back(name);
+        if (name_matches(pattern, name, names_ignore_case) && entry.is_regular_file(error)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (std::string& name : names) name = folder + name;

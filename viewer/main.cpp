@@ -1,5 +1,7 @@
 // stackview: writes the view of a stack of point files, one HTML file that any browser opens offline.
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 #include "new_file.h"
 #include "options.h"
 #include "point_file.h"
+#include "shown_text.h"
+#include "stack_csv.h"
 #include "stack_page.h"
 #include "variant.h"
 
@@ -19,20 +23,37 @@ void report_skipped(const viewer::Stack& stack) {
     std::map<std::string, int> per_file;
     for (const viewer::SkippedRecord& skipped : stack.skipped) {
         if (++per_file[skipped.file] > 3) continue;
-        std::cerr << "stackview: " << skipped.file << " line " << skipped.line << " left out: " << skipped.fields
+        std::cerr << "stackview: " << viewer::shown_name(skipped.file) << " line " << skipped.line << " left out: " << skipped.fields
                   << (skipped.fields.size() == 1 ? " is" : " are") << " asterisks (a value too wide for its field)\n";
     }
     for (const auto& [file, count] : per_file)
-        if (count > 3) std::cerr << "stackview: " << file << ": " << count << " records left out in all\n";
+        if (count > 3) std::cerr << "stackview: " << viewer::shown_name(file) << ": " << count << " records left out in all\n";
 }
 
-}  // namespace
+// The file this run wrote whole, for a report that comes after it.
+std::string written;
 
-int main(int argc, char** argv) {
+// Standard output and error written whole, or the run's status says they were not.
+int console_status(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        // A run that failed has said so already (the help not shown among them).
+        if (status != 0) return status;
+        std::cerr << "stackview: standard output cannot be written"
+                  << (written.empty() ? "" : "; " + viewer::shown_name(written) + " is written whole") << "\n";
+        return 1;
+    }
+    std::cerr.flush();
+    if (!std::cerr) return status == 0 ? 1 : status;
+    return status;
+}
+
+int run(int argc, char** argv) {
     int exit_status = 0;
     std::optional<viewer::ViewOptions> command = viewer::read_options(argc, argv, exit_status);
     if (!command) return exit_status;
     const std::string& output = command->output;
+    const std::string& csv = command->csv;
     const std::vector<std::string>& files = command->files;
     viewer::PageOptions& options = command->page;
     const std::optional<viewer::Variant>& variant = command->variant;
@@ -43,8 +64,32 @@ int main(int argc, char** argv) {
     } catch (const viewer::PointFileError& error) {
         std::cerr << "stackview: " << error.what() << "\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "stackview: out of memory while reading the point files (too many records for this "
+                     "computer's memory); nothing was written\n";
+        return 1;
     }
     report_skipped(stack);
+    std::size_t records = 0, points = 0;
+    for (const viewer::Sample& sample : stack.samples)
+        for (const viewer::PointRecord& record : sample.records) {
+            ++records;
+            points += record.f > 0;
+        }
+
+    if (!csv.empty()) {
+        // The records as read, also when none is left: the reader's answer, whatever it is.
+        const std::string failure =
+            viewer::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack); });
+        if (!failure.empty()) {
+            std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
+            return 1;
+        }
+        written = csv;
+        std::cout << viewer::shown_name(csv) << ": " << stack.samples.size() << " samples, " << records
+                  << " records, " << stack.skipped.size() << " left out\n";
+        return 0;
+    }
     if (stack.samples.empty()) {
         std::cerr << "stackview: no record left to show\n";
         return 1;
@@ -54,12 +99,27 @@ int main(int argc, char** argv) {
     const std::string failure =
         viewer::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options); });
     if (!failure.empty()) {
-        std::cerr << "stackview: " << failure << "\n";
+        std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
         return 1;
     }
-    std::size_t points = 0;
-    for (const viewer::Sample& sample : stack.samples)
-        for (const viewer::PointRecord& record : sample.records) points += record.f > 0;
-    std::cout << output << ": " << stack.samples.size() << " samples, " << points << " points\n";
+    written = output;
+    std::cout << viewer::shown_name(output) << ": " << stack.samples.size() << " samples, " << points << " points\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file size limit (ulimit -f) a write then fails, and the failure is reported, where
+    // the signal would end the run with no word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    int status = 1;
+    try {
+        status = run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "stackview: out of memory; nothing was written\n";
+    }
+    return console_status(status);
 }

@@ -8,6 +8,8 @@
 
 #include "cli/command_line.h"
 #include "file_patterns.h"
+#include "new_file.h"
+#include "shown_text.h"
 
 namespace viewer {
 
@@ -38,7 +40,12 @@ const cli::Tool& tool() {
                 .number(is_number),
             cli::option("--title", "TEXT", "the view's title (default: the files, the samples, the variant)")
                 .at_level(1),
-            cli::option("-o", "VIEW.html", "the new file; an existing file is never overwritten"),
+            cli::option("-o", "VIEW.html", "the new file; an existing file is never overwritten").one_needed_of(1),
+            cli::option("--csv", "STACK.csv",
+                        "in place of the view, the records as read, one row each: sample,name,\n"
+                        "file,line,variant,z_text,x,y,z,f (what scripts/plot-points and\n"
+                        "scripts/paraview-points.py draw); a new file as the view is")
+                .one_needed_of(1),
             cli::positional("POINT_FILE",
                             "per-sample point files (*_XYZFsn.txt, *_XYZFn.txt, *_XYZF.txt) or a combined\n"
                             "one (ALL_XYZFsn.txt, ...); the name tells the variant\n"
@@ -56,7 +63,8 @@ const cli::Tool& tool() {
             "named here.\n"
             "\n"
             "Exit status: 0 the view is written; 1 nothing to draw, or VIEW.html exists or cannot be\n"
-            "written; 2 wrong arguments, or a file that is not a point file.\n";
+            "written, or the console cannot be written; 2 wrong arguments, or a file that is not a point\n"
+            "file.\n";
         return t;
     }();
     return table;
@@ -75,7 +83,7 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
     if (line->has("--variant")) {
         const std::string name = line->value("--variant");
         o.variant = variant_named(name);
-        if (!o.variant) return wrong("unknown variant " + name + " (sn, n or counts)");
+        if (!o.variant) return wrong("unknown variant " + shown_name(name) + " (sn, n or counts)");
     }
     o.page.title = line->value("--title");
     if (line->has("--max-age")) {
@@ -83,14 +91,19 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
         o.page.max_age = age_value(text);
         // "inf" and "nan" read as numbers, but no converter run has such a maximum age.
         if (!(*o.page.max_age > 0) || !std::isfinite(*o.page.max_age))
-            return wrong("--max-age needs a finite age above 0, not " + text);
+            return wrong("--max-age needs a finite age above 0, not " + shown_name(text));
     }
     o.output = line->value("-o");
-    if (o.output.empty()) return wrong("give the new file with -o VIEW.html");
+    o.csv = line->value("--csv");
+    if (o.output.empty() == o.csv.empty()) return wrong("give the new file with -o VIEW.html, or --csv STACK.csv");
+    // A Windows device name would swallow the file there: refused on every system, so that a
+    // view made here can be copied there under its name.
+    if (const std::string problem = device_name_problem(o.output.empty() ? o.csv : o.output); !problem.empty())
+        return wrong(shown_name(problem));
     for (const std::string& pattern : line->positionals) {
         const std::vector<std::string> named = expand_pattern(pattern);
         if (named.empty()) {
-            std::cerr << "stackview: no file matches " << pattern << "\n";
+            std::cerr << "stackview: no file matches " << shown_name(pattern) << "\n";
             exit_status = 2;
             return std::nullopt;
         }

@@ -12,6 +12,7 @@ namespace viewer {
 
 struct ViewOptions {
     std::string output;                // -o VIEW.html
+    std::string csv;                   // --csv STACK.csv: the records as read, in place of the view
     std::optional<Variant> variant;    // --variant, for files renamed since the converter wrote them
     PageOptions page;                  // --title, --max-age
     std::vector<std::string> files;    // the point files, each pattern expanded

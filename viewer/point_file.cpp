@@ -2,13 +2,24 @@
 #include "point_file.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string_view>
+
+#include "shown_text.h"
 
 namespace viewer {
 
 namespace {
+
+// A point record is 28 characters ("0.0370,0.0189, -0.500,  5.00"); a line much longer is no
+// record, and is refused as soon as it is known to be longer, without being held.
+constexpr std::size_t longest_line = 128;
+// How much of a refused line a report quotes.
+constexpr std::size_t quoted_bytes = 60;
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -20,35 +31,93 @@ bool all_asterisks(std::string_view field) {
     return !field.empty() && field.find_first_not_of('*') == std::string_view::npos;
 }
 
-std::optional<double> number(std::string_view field) {
-    double value = 0;
+enum class Reading { number, not_a_number, not_finite };
+
+// A field's number: the whole field, in from_chars' syntax, and finite ("nan" and "inf" are no
+// converter's output).
+Reading number(std::string_view field, double& value) {
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size() || field.empty()) return std::nullopt;
-    return value;
+    if (error != std::errc() || end != field.data() + field.size() || field.empty()) return Reading::not_a_number;
+    return std::isfinite(value) ? Reading::number : Reading::not_finite;
 }
 
-std::string where(const std::string& path, long line) { return path + " line " + std::to_string(line); }
+std::string where(const std::string& path, long line) { return shown_name(path) + " line " + std::to_string(line); }
 
 // The file's stem: its name without the variant's suffix and the blanks before it (a grid file
 // name shorter than 16 characters leaves blanks in the point file's name).
 std::string stem_of(const std::string& path, Variant variant) {
     std::string name = base_name(path);
-    const std::string_view suffix = text_of(variant).suffix;
-    if (std::string_view(name).ends_with(suffix)) name.resize(name.size() - suffix.size());
+    if (has_suffix(name, variant)) name.resize(name.size() - text_of(variant).suffix.size());
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name.empty() ? base_name(path) : name;
 }
 
+// The lines of a file, read a block at a time; a line is held only up to longest_line + 1 bytes.
+class LineSource {
+public:
+    explicit LineSource(std::istream& in) : in_(in) {}
+
+    enum class Got { line, too_long, end };
+
+    // The next line without its LF; too_long leaves its first bytes in `line`.
+    Got next(std::string& line) {
+        line.clear();
+        for (;;) {
+            if (at_ == size_ && !refill()) {
+                if (!partial_) return Got::end;
+                partial_ = false;  // the last line, without a line end
+                return Got::line;
+            }
+            const char* begin = block_ + at_;
+            const void* found = std::memchr(begin, '\n', size_ - at_);
+            const std::size_t length = found ? static_cast<const char*>(found) - begin : size_ - at_;
+            if (line.size() + length > longest_line + 1) {
+                line.append(begin, longest_line + 1 - line.size());
+                return Got::too_long;
+            }
+            line.append(begin, length);
+            at_ += length;
+            if (found) {
+                ++at_;
+                partial_ = false;
+                return Got::line;
+            }
+            partial_ = true;
+        }
+    }
+
+    bool failed() const { return in_.bad(); }
+
+private:
+    bool refill() {
+        in_.read(block_, sizeof block_);
+        size_ = static_cast<std::size_t>(in_.gcount());
+        at_ = 0;
+        return size_ > 0;
+    }
+
+    std::istream& in_;
+    char block_[1 << 16];
+    std::size_t size_ = 0, at_ = 0;
+    bool partial_ = false;  // a line has begun and not yet ended
+};
+
 // One file's records, appended to the stack as samples.
 void read_file(const std::string& path, Stack& stack) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw PointFileError(path + ": cannot be read");
+    if (!in) throw PointFileError(shown_name(path) + ": cannot be read");
     const std::size_t first_sample = stack.samples.size();
+    const auto source = std::make_unique<LineSource>(in);
     std::string line_text;
     std::string first_cell;  // the X and Y fields of the file's first record
     std::string previous_z;
     Sample* current = nullptr;
-    for (long line = 1; std::getline(in, line_text); ++line) {
+    for (long line = 1;; ++line) {
+        const LineSource::Got got = source->next(line_text);
+        if (got == LineSource::Got::end) break;
+        if (got == LineSource::Got::too_long)
+            throw PointFileError(where(path, line) + ": longer than " + std::to_string(longest_line) +
+                                 " characters, not a point record X,Y,Z,F: " + shown_line(line_text, quoted_bytes));
         if (!line_text.empty() && line_text.back() == '\r') line_text.pop_back();
         std::string_view fields[4];
         std::string_view rest = line_text;
@@ -58,7 +127,9 @@ void read_file(const std::string& path, Stack& stack) {
             if (count < 4) fields[count] = rest.substr(0, comma);
             rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
         }
-        if (count != 4) throw PointFileError(where(path, line) + ": not a point record X,Y,Z,F: " + line_text);
+        if (count != 4)
+            throw PointFileError(where(path, line) + ": not a point record X,Y,Z,F: " +
+                                 shown_line(line_text, quoted_bytes));
 
         const std::string cell = std::string(fields[0]) + "," + std::string(fields[1]);
         const std::string z_text(trimmed(fields[2]));
@@ -76,10 +147,15 @@ void read_file(const std::string& path, Stack& stack) {
                 asterisks += asterisks.empty() ? std::string(names[i]) : " and " + std::string(names[i]);
                 continue;
             }
-            const std::optional<double> value = number(field);
-            if (!value) throw PointFileError(where(path, line) + ": field " + std::string(names[i]) +
-                                             " is not a number: " + line_text);
-            values[i] = *value;
+            switch (number(field, values[i])) {
+            case Reading::number: break;
+            case Reading::not_a_number:
+                throw PointFileError(where(path, line) + ": field " + std::string(names[i]) +
+                                     " is not a number: " + shown_line(line_text, quoted_bytes));
+            case Reading::not_finite:
+                throw PointFileError(where(path, line) + ": field " + std::string(names[i]) +
+                                     " is not a finite number, not a point file: " + shown_line(line_text, quoted_bytes));
+            }
         }
         if (!asterisks.empty()) {
             stack.skipped.push_back({path, line, asterisks});
@@ -91,7 +167,7 @@ void read_file(const std::string& path, Stack& stack) {
         }
         current->records.push_back({values[0], values[1], values[2], values[3], line});
     }
-    if (in.bad()) throw PointFileError(path + ": cannot be read");
+    if (source->failed()) throw PointFileError(shown_name(path) + ": cannot be read");
 
     const std::string stem = stem_of(path, stack.variant);
     const std::size_t in_file = stack.samples.size() - first_sample;
@@ -114,7 +190,7 @@ Stack read_stack(const std::vector<std::string>& paths, std::optional<Variant> g
         for (const std::string& path : paths) {
             const std::optional<Variant> variant = variant_of_file_name(base_name(path));
             if (variant) found.insert(static_cast<int>(*variant));
-            else unnamed += (unnamed.empty() ? "" : ", ") + path;
+            else unnamed += (unnamed.empty() ? "" : ", ") + shown_name(path);
         }
         if (!unnamed.empty()) throw PointFileError("the name of " + unnamed + " does not tell the variant; give --variant");
         if (found.size() > 1) throw PointFileError("one view shows one variant; these files mix them");

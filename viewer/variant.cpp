@@ -29,10 +29,22 @@ std::optional<Variant> variant_named(std::string_view key) {
     return std::nullopt;
 }
 
+bool has_suffix(std::string_view name, Variant variant) {
+    const std::string_view suffix = text_of(variant).suffix;
+    if (name.size() < suffix.size()) return false;
+    const std::string_view end = name.substr(name.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(end[i]) != lower(suffix[i])) return false;
+    }
+    return true;
+}
+
 std::optional<Variant> variant_of_file_name(std::string_view name) {
-    // "_XYZFsn.txt" ends neither of the other suffixes, and "_XYZFn.txt" not "_XYZF.txt".
+    // "_XYZFsn.txt" ends neither of the other suffixes, and "_XYZFn.txt" not "_XYZF.txt", in
+    // any case.
     for (int i = 0; i < 3; ++i)
-        if (name.ends_with(variants[i].suffix)) return static_cast<Variant>(i);
+        if (has_suffix(name, static_cast<Variant>(i))) return static_cast<Variant>(i);
     return std::nullopt;
 }
 

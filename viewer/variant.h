@@ -17,6 +17,9 @@ struct VariantText {
 
 const VariantText& text_of(Variant variant);
 std::optional<Variant> variant_named(std::string_view key);
+// Whether the name ends with the variant's suffix, in any case: Windows, where names are
+// case-insensitive, may show "A_XYZFSN.TXT"; the rule is the same on every platform.
+bool has_suffix(std::string_view name, Variant variant);
 // The variant that the converters' name for a file tells: its suffix ("_XYZFsn.txt", ...).
 std::optional<Variant> variant_of_file_name(std::string_view name);
 

@@ -8,12 +8,16 @@ and its figure compared with the point files as this test reads them itself: one
 sample at the Z that the converter's age list gives, one point per record with F above 0
 at its X, Y and Z, coloured and sized by F, axes labelled for the variant and spanning the
 values of the files. Small hand-made point files cover the count variant, asterisk fields
-and files that are not point files. Needs matplotlib (Debian's python3-matplotlib).
+and files that are not point files: plot-points reads them through stackview, and draws what
+stackview reads. The ParaView script, with a stand-in for ParaView, is checked to get the same
+samples from stackview as the picture. Needs matplotlib (Debian's python3-matplotlib).
 """
 
 import collections
+import csv
 import importlib.machinery
 import importlib.util
+import os
 import pathlib
 import resource
 import shutil
@@ -22,6 +26,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -32,15 +37,43 @@ PLOT_POINTS = ROOT / "scripts" / "plot-points"
 BUILD = None          # set from the command line
 
 
-def load_plot_points():
-    loader = importlib.machinery.SourceFileLoader("plot_points", str(PLOT_POINTS))
-    module_spec = importlib.util.spec_from_loader("plot_points", loader)
+def load_script(name, path):
+    loader = importlib.machinery.SourceFileLoader(name, str(path))
+    module_spec = importlib.util.spec_from_loader(name, loader)
     module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 
 
-plot_points = load_plot_points()
+plot_points = load_script("plot_points", PLOT_POINTS)
+
+
+class StandInParaView:
+    """What paraview-points.py asks of ParaView's simple module while it loads a data set: the
+    CSV files its readers are given, and the columns its points are made of."""
+
+    def __init__(self):
+        self.readers = []
+        self.points = []
+
+    def CSVReader(self, **settings):
+        self.readers.append(settings)
+        return types.SimpleNamespace(**settings)
+
+    def TableToPoints(self, **settings):
+        self.points.append(settings)
+        return types.SimpleNamespace(**settings)
+
+
+def load_paraview_points(stand_in):
+    paraview = types.ModuleType("paraview")
+    paraview.simple = stand_in
+    sys.modules["paraview"] = paraview
+    sys.modules["paraview.simple"] = stand_in
+    try:
+        return load_script("paraview_points", ROOT / "scripts" / "paraview-points.py")
+    finally:
+        del sys.modules["paraview"], sys.modules["paraview.simple"]
 
 
 def records_of(path):
@@ -172,6 +205,32 @@ class ExampleStacks(unittest.TestCase):
         self.assertIn("ALL #%d" % first, texts)
         self.assertIn("ALL #%d" % second, texts)
 
+    def test_the_paraview_script_gets_the_samples_of_the_picture(self):
+        # Every data set the ParaView script finds in the run folder is the stack that the
+        # picture draws from the same files: the same samples, records and numbers.
+        stand_in = StandInParaView()
+        paraview_points = load_paraview_points(stand_in)
+        sets = paraview_points.point_sets(self.run_dir)
+        self.assertIn(("menardii-ALL-n", "n", [self.run_dir / "menardii" / "ALL_XYZFn.txt"]), sets)
+        self.assertIn("leptoporus-sn", [name for name, _, _ in sets])
+        with tempfile.TemporaryDirectory() as folder:
+            for name, variant, files in sets:
+                with self.subTest(name):
+                    self.assertIsNotNone(paraview_points.load(name, files, pathlib.Path(folder)))
+                    reader = stand_in.readers[-1]
+                    self.assertEqual(reader["HaveHeaders"], 1)
+                    self.assertEqual(stand_in.points[-1]["XColumn"], "x")
+                    with open(reader["FileName"][0], newline="") as table:
+                        rows = list(csv.DictReader(table))
+                    seen = [(row["name"], float(row["z"]), float(row["x"]), float(row["y"]), float(row["f"]))
+                            for row in rows]
+                    stack = plot_points.load(files)
+                    drawn_samples = [(layer.name, layer.z, x, y, f) for layer in stack.layers
+                                     for x, y, f in zip(layer.x, layer.y, layer.f)]
+                    self.assertEqual(seen, drawn_samples)
+                    self.assertEqual({row["variant"] for row in rows}, {variant})
+                    self.assertEqual(len(rows), sum(len(records_of(f)) for f in files))
+
     def test_the_program_writes_a_picture_and_never_overwrites_it(self):
         picture = self.temp / "menardii-stack.png"
         result = run_plot("-o", picture, self.run_dir / "menardii" / "ALL_XYZFn.txt")
@@ -213,15 +272,17 @@ class HandMadeFiles(unittest.TestCase):
         picture = self.temp / "stack.png"
         result = run_plot("-o", picture, path)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("%s line 2 skipped: F is asterisks" % path, result.stderr)
-        self.assertIn("%s line 4 skipped: Z is asterisks" % path, result.stderr)
-        self.assertEqual(result.stderr.count("skipped:"), 2)
+        # Named by stackview, which reads the files for the picture.
+        self.assertEqual(result.stderr, "stackview: %s line 2 left out: F is asterisks (a value too wide for its field)\n"
+                         "stackview: %s line 4 left out: Z is asterisks (a value too wide for its field)\n"
+                         % (path, path))
         self.assertEqual(result.stdout, "%s: 2 samples, 3 points\n" % picture)
         png_size(picture)
 
         stack = plot_points.load([path])
         self.assertEqual(stack.variant, "counts")
-        self.assertEqual([(s[1], s[2]) for s in stack.skipped], [(2, ["F"]), (4, ["Z"])])
+        self.assertEqual(stack.left_out, 2)
+        self.assertIn("2 records skipped (asterisks)", plot_points.draw(stack, "test").axes[0].get_title())
         axes, scatter, points, frames = drawn(plot_points.draw(stack, "test"))
         self.assertEqual(sorted((x, y, z, f) for x, y, z, f, _ in points),
                          [(0.5, 1.0, -9.0, 12.0), (0.5, 1.0, -2.5, 3.0), (1.5, 3.0, -9.0, 999.0)])
@@ -229,27 +290,35 @@ class HandMadeFiles(unittest.TestCase):
         self.assertEqual(len(frames), 2)
 
     def test_files_that_cannot_be_drawn(self):
+        # What stackview refuses (tests/viewer/test_reading.py has every case), plot-points
+        # refuses with stackview's word and status; what it reads with no record left, it cannot draw.
         record = "0.0370,0.0189, -0.500,  5.00"
         cases = [
-            ("a header line", [self.write("A_XYZFsn.txt", "X,Y,Z,F", record)], 2,
-             "line 1: field X is not a number"),
             ("three fields", [self.write("B_XYZFsn.txt", record, "0.1,0.2,-0.3")], 2,
-             "line 2: not a point record"),
-            ("two variants", [self.write("C_XYZFsn.txt", record),
-                              self.write("C_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")], 2,
-             "one picture shows one variant"),
+             "stackview: %s line 2: not a point record X,Y,Z,F: 0.1,0.2,-0.3\n" % (self.temp / "B_XYZFsn.txt")),
             ("a name without the variant", [self.write("points.csv", record)], 2,
-             "does not tell the variant"),
+             "stackview: the name of %s does not tell the variant; give --variant\n" % (self.temp / "points.csv")),
             ("only asterisks", [self.write("D_XYZF.txt", "   0.5,   1.0,*******,  7.00")], 1,
-             "no record left to draw"),
+             "stackview: %s line 1 left out: Z is asterisks (a value too wide for its field)\n"
+             "plot-points: no record left to draw\n" % (self.temp / "D_XYZF.txt")),
         ]
         for what, files, status, message in cases:
             with self.subTest(what):
                 picture = self.temp / ("%s.png" % what)
                 result = run_plot("-o", picture, *files)
                 self.assertEqual(result.returncode, status, result.stderr)
-                self.assertIn(message, result.stderr)
+                self.assertEqual(result.stderr, message)
                 self.assertFalse(picture.exists())
+                self.assertEqual([p for p in self.temp.iterdir() if ".partial" in p.name], [])
+
+    def test_without_stackview_the_picture_names_it(self):
+        path = self.write("S_XYZFn.txt", "   0.5,   1.0, -2.500,  5.00")
+        result = subprocess.run([sys.executable, str(PLOT_POINTS), "-o", str(self.temp / "p.png"), str(path)],
+                                capture_output=True, text=True,
+                                env=dict(os.environ, STACKVIEW=str(self.temp / "no-stackview")))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("needs stackview", result.stderr)
+        self.assertFalse((self.temp / "p.png").exists())
 
     def test_samples_of_one_age_in_a_combined_file_stay_apart(self):
         # Two samples of one age, one after the other: each begins at the grid's first cell.
@@ -307,4 +376,5 @@ if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit("usage: test_plot_points.py BUILD_DIR")
     BUILD = pathlib.Path(sys.argv[1]).resolve()
+    os.environ["STACKVIEW"] = str(BUILD / "viewer" / "stackview")
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -57,3 +57,26 @@ TEST_F(Patterns, MatchNamesOfTheFolderInNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows matches names in any case, as its file system finds them; Linux matches the bytes.
+TEST(NameMatches, InAnyCaseOnlyWhenAsked) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool exact, any_case;
+    } cases[] = {
+        {"*_XYZFsn.txt", "A_XYZFsn.txt", true, true},
+        {"*_XYZFsn.txt", "A_XYZFSN.TXT", false, true},
+        {"a?_xyzfn.TXT", "AB_XYZFn.txt", false, true},
+        {"*_XYZFsn.txt", "A_XYZFn.txt", false, false},
+        {"*.[tx]t", "a.tt", false, false},  // no classes: "[" is a letter of the name
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(viewer::name_matches(c.pattern, c.name, false), c.exact) << c.pattern << " " << c.name;
+        EXPECT_EQ(viewer::name_matches(c.pattern, c.name, true), c.any_case) << c.pattern << " " << c.name;
+    }
+}
+
+}  // namespace

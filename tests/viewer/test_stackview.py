@@ -245,16 +245,17 @@ class HandMadeFiles(ViewChecks):
         view = self.temp / "view.html"
         result = stackview("-o", view, path, limit_bytes=1 << 20)
         self.assertEqual(result.returncode, 1)
-        self.assertIn("cannot write", result.stderr)
+        self.assertIn("cannot write %s.partial-1 (File too large)" % view, result.stderr)
         self.assertEqual(sorted(p.name for p in self.temp.iterdir()), ["S_XYZFn.txt"])
 
-        # Killed in the middle of the write: the cut file never stands under the view's name, and
-        # a second run then writes the view.
+        # The signal of the file size limit, at its default, would kill the run in the middle of
+        # the write and leave the cut file: stackview ignores it, and the failed write is reported
+        # as above. A second run then writes the view.
         killed = stackview("-o", view, path, limit_bytes=1 << 20, die_at_limit=True)
-        self.assertEqual(killed.returncode, -signal.SIGXFSZ)
-        self.assertFalse(view.exists())
-        [partial] = [p for p in self.temp.iterdir() if p.name != "S_XYZFn.txt"]
-        self.assertTrue(partial.name.startswith("view.html.partial-"))
+        self.assertEqual(killed.returncode, 1)
+        self.assertEqual(killed.stderr, "stackview: cannot write %s.partial-1 (File too large); %s.partial-1 is "
+                         "removed, nothing was written under %s\n" % (view, view, view))
+        self.assertEqual(sorted(p.name for p in self.temp.iterdir()), ["S_XYZFn.txt"])
         again = stackview("-o", view, path)
         self.assertEqual(again.returncode, 0, again.stderr)
         self.assertTrue(view.read_text().rstrip().endswith("</html>"))
