@@ -10,7 +10,7 @@
 
 #include "rules/age_field.h"
 #include "cell_value.h"
-#include "ending_signals.h"
+#include "rules/ending_signals.h"
 #include "grid_advice.h"
 #include "options.h"
 #include "prepared_folder.h"
@@ -157,23 +157,23 @@ int run(const prep::Options& o) {
     }
 
     {
-        const prep::CaughtEndingSignals signals;
+        const rules::EndingSignalWatch signals;
         const prep::FolderOutcome written = prep::write_folder(o.folder, o.table, o.delimiter, columns, survey, with_ages);
         if (written.signal != 0) {
-            const std::string by = std::string("ended by ") + prep::CaughtEndingSignals::name(written.signal);
+            const std::string by = std::string("ended by ") + rules::EndingSignalWatch::name(written.signal);
             std::cerr << "xyprep: " << by
                       << (written.removed ? "; the folder " + o.folder + " that this run began is removed again\n"
                                           : "; the folder " + o.folder + " is not complete: remove it and run again\n");
             std::cerr.flush();
-            return 1;  // the signal itself ends the process as the guard goes
+            return 1;
         }
         if (!written.error.empty()) {
             // The advice to remove it only for a folder that this run created: any other is not xyprep's.
             if (!written.created) return failed(written.error);
             return failed(written.error + "\nxyprep: the folder " + o.folder + " is not complete: remove it and run again");
         }
-        if (const int s = prep::CaughtEndingSignals::caught(); s != 0) {
-            std::cerr << "xyprep: ended by " << prep::CaughtEndingSignals::name(s) << "; the folder " << o.folder
+        if (const int s = rules::EndingSignalWatch::caught(); s != 0) {
+            std::cerr << "xyprep: ended by " << rules::EndingSignalWatch::name(s) << "; the folder " << o.folder
                       << " is complete\n";
             return 1;
         }
@@ -218,7 +218,7 @@ int run(const prep::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    prep::report_failed_writes_instead_of_dying();
+    rules::report_failed_writes_instead_of_dying();
     try {
         int exit_status = 0;
         const auto options = prep::read_options(argc, argv, exit_status);

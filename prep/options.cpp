@@ -66,7 +66,7 @@ const cli::Tool& tool() {
             "Exit status: 0 the folder is written; 1 nothing usable was written (the table cannot be\n"
             "read, an age is refused, the folder exists, a write failed) or the summary could not be\n"
             "shown; 2 the arguments are wrong. Ended by Ctrl-C, a termination or a hang-up while it\n"
-            "writes, it removes what it wrote and ends by that signal. The table must be a regular file.\n";
+            "writes, it removes what it wrote and ends with status 1. The table must be a regular file.\n";
         return t;
     }();
     return table;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cell_value.h"
-#include "ending_signals.h"
+#include "rules/ending_signals.h"
 #include "rules/sample_names.h"
 
 namespace prep {
@@ -95,7 +95,7 @@ FolderOutcome write_folder(const std::string& folder, const std::string& table, 
     outcome.created = true;
     std::vector<fs::path> made;
     auto interrupted = [&] {
-        outcome.signal = CaughtEndingSignals::caught();
+        outcome.signal = rules::EndingSignalWatch::caught();
         if (outcome.signal == 0) return false;
         outcome.removed = remove_made(dir, made);
         return true;

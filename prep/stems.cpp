@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "rules/device_names.h"
+
 namespace prep {
 
 namespace {
@@ -27,14 +29,6 @@ std::string numbered(const std::string& base, int n) {
 
 }  // namespace
 
-bool is_device_name(std::string_view file_name) {
-    const std::string part = lower(std::string(file_name.substr(0, file_name.find('.'))));
-    constexpr std::array<std::string_view, 4> plain{"con", "prn", "aux", "nul"};
-    if (std::find(plain.begin(), plain.end(), part) != plain.end()) return true;
-    return part.size() == 4 && (part.starts_with("com") || part.starts_with("lpt")) && part[3] >= '1' &&
-           part[3] <= '9';
-}
-
 std::string StemMaker::stem_for(std::string_view name) {
     std::string base;
     for (const char c : name.substr(0, stem_length)) base.push_back(safe(static_cast<unsigned char>(c)) ? c : '_');
@@ -42,7 +36,7 @@ std::string StemMaker::stem_for(std::string_view name) {
     base.resize(stem_length, '_');
     // Numbering keeps the part before the first dot or makes it longer with "_", which no
     // device name holds: the base alone decides.
-    if (is_device_name(base)) base[base.find('.')] = '_';
+    if (rules::is_windows_device_name(base)) base[base.find('.')] = '_';
     const std::string key = lower(base);
     std::string stem = base;
     if (taken_.count(key) != 0) {

@@ -10,10 +10,6 @@
 
 namespace prep {
 
-// Whether Windows opens a file of this name as a device: the part before the first dot is CON,
-// PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, in any case ("nul.a.txt" is the null device).
-bool is_device_name(std::string_view file_name);
-
 // Hands out one stem per sample name, in the order asked.
 class StemMaker {
 public:

@@ -1,5 +1,4 @@
 // stackview: writes the view of a stack of point files, one HTML file that any browser opens offline.
-#include <csignal>
 #include <iostream>
 #include <new>
 #include <map>
@@ -8,9 +7,10 @@
 #include <vector>
 
 #include "file_patterns.h"
-#include "new_file.h"
+#include "rules/new_file.h"
 #include "options.h"
 #include "point_file.h"
+#include "rules/ending_signals.h"
 #include "shown_text.h"
 #include "stack_csv.h"
 #include "stack_page.h"
@@ -80,7 +80,7 @@ int run(int argc, char** argv) {
     if (!csv.empty()) {
         // The records as read, also when none is left: the reader's answer, whatever it is.
         const std::string failure =
-            viewer::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack); });
+            rules::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack); });
         if (!failure.empty()) {
             std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
             return 1;
@@ -97,7 +97,7 @@ int run(int argc, char** argv) {
     if (options.title.empty()) options.title = viewer::default_title(files, stack);
 
     const std::string failure =
-        viewer::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options); });
+        rules::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options); });
     if (!failure.empty()) {
         std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
         return 1;
@@ -110,11 +110,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
-    // Past a file size limit (ulimit -f) a write then fails, and the failure is reported, where
-    // the signal would end the run with no word.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    rules::report_failed_writes_instead_of_dying();
     int status = 1;
     try {
         status = run(argc, argv);

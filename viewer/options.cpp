@@ -8,7 +8,7 @@
 
 #include "cli/command_line.h"
 #include "file_patterns.h"
-#include "new_file.h"
+#include "rules/new_file.h"
 #include "shown_text.h"
 
 namespace viewer {
@@ -98,7 +98,7 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
     if (o.output.empty() == o.csv.empty()) return wrong("give the new file with -o VIEW.html, or --csv STACK.csv");
     // A Windows device name would swallow the file there: refused on every system, so that a
     // view made here can be copied there under its name.
-    if (const std::string problem = device_name_problem(o.output.empty() ? o.csv : o.output); !problem.empty())
+    if (const std::string problem = rules::device_name_problem(o.output.empty() ? o.csv : o.output); !problem.empty())
         return wrong(shown_name(problem));
     for (const std::string& pattern : line->positionals) {
         const std::vector<std::string> named = expand_pattern(pattern);

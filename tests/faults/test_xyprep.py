@@ -117,7 +117,7 @@ class Signals(unittest.TestCase):
                     running.signal(sig)
                     gate.open_wide()
                     result = running.wait()
-                    self.assertEqual(result.status, "signal %d" % sig, what)
+                    self.assertEqual(result.status, "exit 1", what)
                     name = signal.Signals(sig).name.encode()
                     self.assertIn(b"xyprep: ended by " + name + b"; the folder out that this run began is removed again",
                                   result.stderr, what)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/age_field.h"
+#include "rules/device_names.h"
 #include "cell_value.h"
 #include "grid_advice.h"
 #include "stems.h"
@@ -21,27 +22,14 @@ namespace {
 
 // ---- stems ----
 
-TEST(Stems, DeviceNamesOfWindows) {
-    struct Case {
-        const char* name;
-        bool device;
-    };
-    const Case cases[] = {
-        {"NUL.a", true},  {"nul", true},     {"aux.txt", true},   {"COM1.x", true},   {"lpt9.", true},
-        {"Con.1.2", true}, {"PRN.txt", true}, {"COM0.x", false},  {"COM10.x", false}, {"NULL.a", false},
-        {"CONS.x", false}, {"xNUL.a", false}, {"NUL_____.txt", false}, {"LPT", false}, {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(prep::is_device_name(c.name), c.device) << c.name;
-}
-
 TEST(Stems, NoStemNamesADevice) {
     prep::StemMaker stems;
     // The stem and its file name (stem + ".txt") open as a file on Windows, whatever the name.
     for (const char* name : {"NUL.a", "aux.txt", "COM1.x", "con.", "NUL.a", "nul.A", "Lpt3.core-7"}) {
         const std::string stem = stems.stem_for(name);
         EXPECT_EQ(stem.size(), 16u) << name;
-        EXPECT_FALSE(prep::is_device_name(stem)) << name << " -> " << stem;
-        EXPECT_FALSE(prep::is_device_name(stem + ".txt")) << name << " -> " << stem;
+        EXPECT_FALSE(rules::is_windows_device_name(stem)) << name << " -> " << stem;
+        EXPECT_FALSE(rules::is_windows_device_name(stem + ".txt")) << name << " -> " << stem;
     }
 }
 

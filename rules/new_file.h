@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-namespace viewer {
+namespace rules {
 
 // Writes the file through `write` (a text stream: the platform's line ends) under a temporary
 // name in the same folder, then links that to `path`, which fails when `path` exists; the
@@ -22,4 +22,4 @@ std::string write_new_file(const std::string& path, const std::function<void(std
 // made on one opens on the other under the same name.
 std::string device_name_problem(const std::string& path);
 
-}  // namespace viewer
+}  // namespace rules
