@@ -13,6 +13,7 @@ does not build yet (no .exe) is skipped with a note.
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -143,6 +144,61 @@ class Stackview(Case):
         self.assertEqual((windows_folder / "view.html").read_bytes(), b"mine\r\n")
         self.assertEqual(len(list(windows_folder.iterdir())), 4)
         self.both(["-o", "new.html", "lepto.txt"], lambda f: (f / "lepto.txt").write_text("1,2\n"), status=2)
+
+
+    def test_a_device_name_is_refused_as_the_views_name(self):
+        # Windows would write the page to the device and make no file: refused, nothing made.
+        for view in ("NUL.html", "CON", "aux.HTML", "com1 .html"):
+            _, _, stderr, folder = self.both(["-o", view, "*_XYZFsn.txt"], point_files, status=2)
+            self.assertIn(b"names the device", stderr)
+            self.assertEqual(len(list(folder.iterdir())), 3, view)
+
+    def test_point_files_named_in_upper_case(self):
+        def upper(folder):
+            point_files(folder)
+            for path in folder.glob("*_XYZFsn.txt"):
+                path.rename(path.with_name(path.name.upper()))
+        _, stdout, _, _ = self.both(["-o", "view.html", "CORE01_0000CM_CL_XYZFSN.TXT", "CORE02_0100CM_CL_XYZFSN.TXT"],
+                                    upper, status=0, output_files=["view.html"])
+        self.assertTrue(stdout.startswith(b"view.html: 2 samples, "), stdout)
+        # Names on Windows are the same in any case: the console's pattern finds them too.
+        folder = pathlib.Path(tempfile.mkdtemp(dir=self.temp))
+        upper(folder)
+        status, stdout, stderr = run(WINDOWS, self.name, ["-o", "view.html", "*_XYZFsn.txt"], folder)
+        self.assertEqual(status, 0, stderr)
+        self.assertTrue(stdout.startswith(b"view.html: 3 samples, "), stdout)
+
+
+def project_version():
+    """The kit's one version, where the project states it."""
+    text = (ROOT / "CMakeLists.txt").read_text()
+    return re.search(r"project\([^)]*VERSION\s+([0-9.]+)", text).group(1)
+
+
+class Versions(unittest.TestCase):
+    """--version and --help of every program under Wine: status 0, CR LF, the version first."""
+
+    def test_every_program_answers(self):
+        version = project_version()
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="wine-versions-"))
+        try:
+            for name in ("xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview"):
+                if program(WINDOWS, name) is None:
+                    print("NOTE: no %s.exe in this build" % name, file=sys.stderr)
+                    continue
+                for flag in ("--version", "--help"):
+                    with self.subTest(name=name, flag=flag):
+                        status, stdout, stderr = run(WINDOWS, name, [flag], folder)
+                        self.assertEqual((status, stderr), (0, b""))
+                        self.assertTrue(lines_end_with_crlf(stdout), stdout[:200])
+                        self.assertTrue(stdout.startswith(("%s %s\r\n" % (name, version)).encode()), stdout[:80])
+                        self.assertGreater(stdout.count(b"\r\n"), 1 if flag == "--version" else 5)
+                _, windows_version, _ = run(WINDOWS, name, ["--version"], folder)
+                _, linux_version, _ = run(LINUX, name, ["--version"], folder)
+                self.assertEqual(windows_version.replace(b"\r\n", b"\n"), linux_version)
+            self.assertEqual(list(folder.iterdir()), [], "a program made a file")
+        finally:
+            shutil.rmtree(folder)
 
 
 class Xyprep(Case):
