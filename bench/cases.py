@@ -291,6 +291,7 @@ def power(n):
 
 
 def find_tools(build, numpy_python, log):
+    reference.use_build(build)
     tools = Tools(xybinner=build / "gridder" / "xybinner", cubestacker4=build / "converter" / "cubestacker4",
                   gridder_floor=build / "bench" / "gridder_floor", converter_floor=build / "bench" / "converter_floor",
                   hello=build / "bench" / "hello")

@@ -94,9 +94,16 @@ def same_counts(got, expected):
     return all(g == e or (g is None and e >= 10000) for g, e in zip(got.values(), (expected[k] for k in got)))
 
 
-# cubestacker4 (build 4.1): 27 grid rows, of Y classes 2 wide; 14 counts a row, of X classes 1 wide.
-NROW, NCOL = 27, 14
-DX, DY = 1, 2
+# cubestacker4's grid (27 grid rows of Y classes 2 wide, 14 counts a row of X classes 1 wide), as
+# the build's table of delivered builds states it: set by use_build before the first check.
+NROW = NCOL = DX = DY = None
+
+
+def use_build(build_dir, program="cubestacker4"):
+    """Takes the converter's grid from the build folder's table of delivered builds."""
+    global NROW, NCOL, DX, DY
+    grid = rules.delivered_builds(build_dir)[program]
+    NROW, NCOL, DX, DY = grid["nrow"], grid["ncol"], grid["x_width"], grid["y_width"]
 
 
 def point_records(age, zmax, counts):
