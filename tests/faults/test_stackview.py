@@ -166,6 +166,8 @@ class Console(unittest.TestCase):
 
 class Memory(unittest.TestCase):
     def test_too_little_memory_for_the_stack_is_reported(self):
+        if BUILD.sanitized:
+            self.skipTest("a sanitizer build needs the address space for its shadow memory")
         # A million records under an address-space limit of 40 MiB: the records do not fit.
         lines = "".join(RECORD_LINES).encode()
         files = {"ALL_XYZFn.txt": lines * (10 ** 6 // len(RECORD_LINES))}
