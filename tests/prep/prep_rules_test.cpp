@@ -240,7 +240,12 @@ TEST_F(TableFile, AFolderIsAReadError) {
     prep::TableReader reader(path.string());
     prep::Row row;
     EXPECT_FALSE(reader.read_header(std::nullopt, row));
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file at all.
+    EXPECT_EQ(reader.error(), "cannot be opened for reading");
+#else
     EXPECT_EQ(reader.error(), "could not be read to its end");
+#endif
 }
 
 TEST_F(TableFile, ByteOrderMarkAndRowsAcrossBlocks) {

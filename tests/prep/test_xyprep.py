@@ -119,8 +119,15 @@ LAUNCHER = []
 LINE_END = b"\n"
 
 
+def console(data):
+    """What a program wrote on the console, with the system's line ends made "\n"."""
+    return data.replace(b"\r\n", b"\n")
+
+
 def run(program, cwd, args):
-    return subprocess.run(LAUNCHER + [program] + args, cwd=cwd, capture_output=True)
+    result = subprocess.run(LAUNCHER + [program] + args, cwd=cwd, capture_output=True)
+    result.stdout, result.stderr = console(result.stdout), console(result.stderr)
+    return result
 
 
 def text_file(data):
@@ -251,9 +258,11 @@ def check_reports(xyprep, tmp):
             (where / "t.csv").read_text() != "sample,x,y\nS1,1,2\n":
         problems.append("an existing folder or the table was changed")
     # A pipe and a folder as the table: refused at once, nothing created (a pipe would hang).
-    if hasattr(os, "mkfifo"):
+    # (A Windows build under Wine sees the host's named pipe as a file that holds nothing.)
+    pipes = hasattr(os, "mkfifo") and not LAUNCHER
+    if pipes:
         os.mkfifo(where / "pipe")
-    for table in (["pipe"] if hasattr(os, "mkfifo") else []) + ["done"]:
+    for table in (["pipe"] if pipes else []) + ["done"]:
         try:
             result = subprocess.run(LAUNCHER + [xyprep, table, "new"] + cols, cwd=where, capture_output=True,
                                     timeout=30)
@@ -261,6 +270,7 @@ def check_reports(xyprep, tmp):
             problems.append("the table %s: xyprep hangs" % table)
             continue
         want = "xyprep: %s: is not a regular file (a pipe, a device or a folder)" % table
+        result.stderr = console(result.stderr)
         if result.returncode != 1 or not result.stderr.decode().startswith(want) or (where / "new").exists():
             problems.append("the table %s: status %d, %r" % (table, result.returncode, result.stderr.decode()))
     # Two columns of one name: which one is meant is asked, not guessed.
@@ -307,7 +317,7 @@ def check_race(xyprep, tmp):
         folder = "r%d" % k
         runs = [subprocess.Popen(LAUNCHER + [xyprep, "t.csv", folder] + cols, cwd=where, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE) for _ in range(2)]
-        ends = [(p.wait(), p.stdout.read().decode(), p.stderr.read().decode()) for p in runs]
+        ends = [(p.wait(), console(p.stdout.read()).decode(), console(p.stderr.read()).decode()) for p in runs]
         for p in runs:
             p.stdout.close(), p.stderr.close()
         statuses = sorted(e[0] for e in ends)
