@@ -13,6 +13,7 @@
 #include "rules/ending_signals.h"
 #include "grid_advice.h"
 #include "options.h"
+#include "pair_store.h"
 #include "prepared_folder.h"
 #include "rules/sample_names.h"
 #include "survey.h"
@@ -103,8 +104,8 @@ void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view w
 
 int run(const prep::Options& o) {
     std::string why;
-    // Read once in a first pass and once more for the pairs: a pipe or a device cannot be read
-    // twice, and it is refused before anything is created.
+    // The table is read once now, its pairs kept until the folder is written; a pipe or a
+    // device is still refused before anything is created, as the tool has always done.
     std::error_code ec;
     if (const auto type = std::filesystem::status(o.table, ec).type(); !ec && type != std::filesystem::file_type::regular) {
         return failed(o.table + ": is not a regular file (a pipe, a device or a folder): xyprep reads the table "
@@ -124,7 +125,8 @@ int run(const prep::Options& o) {
         if (!columns.age) return wrong(o.table + ": " + why);
     }
 
-    prep::Survey survey = prep::survey_table(reader, columns);
+    prep::PairStore kept_pairs;
+    prep::Survey survey = prep::survey_table(reader, columns, kept_pairs);
     if (!survey.error.empty()) return failed(o.table + ": " + survey.error + "; nothing written");
     if (survey.samples.empty()) return failed(o.table + ": no row names a sample");
 
@@ -158,7 +160,7 @@ int run(const prep::Options& o) {
 
     {
         const rules::EndingSignalWatch signals;
-        const prep::FolderOutcome written = prep::write_folder(o.folder, o.table, o.delimiter, columns, survey, with_ages);
+        const prep::FolderOutcome written = prep::write_folder(o.folder, kept_pairs, survey, with_ages);
         if (written.signal != 0) {
             const std::string by = std::string("ended by ") + rules::EndingSignalWatch::name(written.signal);
             std::cerr << "xyprep: " << by
@@ -225,7 +227,7 @@ int main(int argc, char** argv) {
         if (!options) return exit_status;
         return run(*options);
     } catch (const std::bad_alloc&) {
-        // Before the folder is created (the first pass holds only counts per sample).
+        // Before the folder is created (the survey holds its pairs within a bound, the rest on disk).
         return failed("out of memory while the table was read; nothing written");
     }
 }

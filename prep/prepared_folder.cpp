@@ -1,4 +1,4 @@
-// The second pass: pairs gathered per sample in bounded buffers, appended to their files when full.
+// Writing the prepared folder: the pairs that the survey kept appended to their files chunk by chunk, the lists last.
 #include "prepared_folder.h"
 
 #include <cerrno>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -19,9 +20,6 @@ namespace prep {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The pairs of all samples held at once before they are appended to their files.
-constexpr std::size_t buffered_bytes = std::size_t{8} << 20;
 
 // A field of the stem table, quoted when it holds a comma, a quote, a line end or edge blanks.
 std::string csv_field(const std::string& text) {
@@ -40,7 +38,7 @@ std::string csv_field(const std::string& text) {
 // Writes the bytes to a file; first: the file is new and must not exist yet. A write that fails
 // takes back what it wrote (the new file removed, an appended part cut off), so that every file
 // holds only whole lines: those of the writes that succeeded.
-std::string put(const fs::path& path, const std::string& bytes, bool first) {
+std::string put(const fs::path& path, std::string_view bytes, bool first) {
     std::error_code ec;
     if (first && fs::exists(fs::symlink_status(path, ec))) return path.string() + ": exists already";
     const std::uintmax_t before = first ? 0 : fs::file_size(path, ec);
@@ -78,8 +76,7 @@ bool remove_made(const fs::path& dir, const std::vector<fs::path>& made) {
 
 }  // namespace
 
-FolderOutcome write_folder(const std::string& folder, const std::string& table, std::optional<Delimiter> given,
-                           const Columns& columns, const Survey& survey, bool with_ages) {
+FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Survey& survey, bool with_ages) {
     FolderOutcome outcome;
     const fs::path dir(folder);
     std::error_code ec;
@@ -101,70 +98,25 @@ FolderOutcome write_folder(const std::string& folder, const std::string& table, 
         return true;
     };
     try {
-        TableReader reader(table);
-        Row row;
-        if (!reader.read_header(given, row)) {
-            outcome.error = table + ": " + reader.error();
-            return outcome;
-        }
-        const bool decimal_commas = reader.delimiter() != Delimiter::comma;
-        SampleIndex index;
-        for (std::size_t k = 0; k < survey.samples.size(); ++k) index.emplace(survey.samples[k].name, k);
-
-        std::vector<std::string> buffers(survey.samples.size());
         std::vector<bool> created(survey.samples.size(), false);
-        std::vector<std::int64_t> written(survey.samples.size(), 0);
-        std::size_t held = 0;
-        auto write = [&](const fs::path& path, const std::string& bytes, bool first) {
+        auto write = [&](const fs::path& path, const std::string_view bytes, bool first) {
             if (first) made.push_back(path);
             std::string failed = put(path, bytes, first);
             if (interrupted()) return std::string("interrupted");
             return failed;
         };
-        auto flush = [&]() -> std::string {
-            for (std::size_t k = 0; k < buffers.size(); ++k) {
-                // A sample with no pair gets no file: an empty grid would look like a measured one.
-                if (survey.samples[k].pairs == 0 || (buffers[k].empty() && created[k])) continue;
-                const fs::path path = dir / (survey.samples[k].stem + std::string(rules::sample_suffix));
-                if (auto failed = write(path, buffers[k], !created[k]); !failed.empty()) return failed;
-                created[k] = true;
-                buffers[k].clear();
-                buffers[k].shrink_to_fit();
-            }
-            held = 0;
-            return {};
-        };
-        while (reader.next(row)) {
-            if (interrupted()) return outcome;
-            if (row.fields.size() < columns.needed()) continue;
-            const auto at = index.find(row.fields[columns.sample]);
-            if (at == index.end()) continue;
-            const CellValue x = read_cell(row.fields[columns.x], decimal_commas);
-            const CellValue y = read_cell(row.fields[columns.y], decimal_commas);
-            if (x.kind != CellValue::Kind::number || y.kind != CellValue::Kind::number) continue;
-            std::string& b = buffers[at->second];
-            b.append(x.text).append(" ").append(y.text).append("\n");
-            held += x.text.size() + y.text.size() + 2;
-            ++written[at->second];
-            if (held >= buffered_bytes) {
-                if (auto failed = flush(); !failed.empty()) {
-                    if (!outcome.signal) outcome.error = failed;
-                    return outcome;
-                }
-            }
-        }
-        if (!reader.error().empty()) {
-            outcome.error = table + ": " + reader.error();
-            return outcome;
-        }
-        for (std::size_t k = 0; k < survey.samples.size(); ++k) {
-            if (written[k] != survey.samples[k].pairs) {
-                outcome.error = table + ": changed while it was read";
-                return outcome;
-            }
-        }
-        if (auto failed = flush(); !failed.empty()) {
-            if (!outcome.signal) outcome.error = failed;
+        // Each chunk appended to its sample's file; a sample with no pair has no chunk and gets
+        // no file: an empty grid would look like a measured one.
+        std::string chunk_failed;
+        const bool all = pairs.for_each_chunk([&](std::size_t k, std::string_view lines) {
+            const fs::path path = dir / (survey.samples[k].stem + std::string(rules::sample_suffix));
+            chunk_failed = write(path, lines, !created[k]);
+            created[k] = true;
+            return chunk_failed.empty();
+        });
+        if (!all) {
+            if (chunk_failed.empty()) chunk_failed = pairs.error();
+            if (!outcome.signal) outcome.error = chunk_failed;
             return outcome;
         }
 

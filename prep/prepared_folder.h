@@ -22,11 +22,10 @@ struct FolderOutcome {
     bool removed = false;      // with signal: the folder and its files are gone again
 };
 
-// Creates the folder, which must not exist, and writes every file into it; the table is read a
-// second time for the pairs. with_ages: every sample has its age in the converter's columns
+// Creates the folder, which must not exist, and writes every file into it: each sample's pairs
+// as the survey kept them (the table is not read again). with_ages: every sample has its age in the converter's columns
 // (sample.age_columns). Each file holds only whole lines at every moment: a write that fails
 // is taken back. The lists come last, so a folder that holds them holds every sample file.
-FolderOutcome write_folder(const std::string& folder, const std::string& table, std::optional<Delimiter> given,
-                           const Columns& columns, const Survey& survey, bool with_ages);
+FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Survey& survey, bool with_ages);
 
 }  // namespace prep

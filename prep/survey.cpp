@@ -1,7 +1,9 @@
-// Reads the whole table once, keeping per sample only counts and the first few rows left out.
+// Reads the whole table once: per sample its counts and first few rows left out, its pairs handed on.
 #include "survey.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "rules/age_field.h"
 #include "cell_value.h"
@@ -24,9 +26,17 @@ void leave_out(Sample& s, std::int64_t line, const std::string& why) {
     }
 }
 
+// The key under which a sample's rows are gathered (its name without surrounding blanks),
+// looked up by a view of the field without making a string of it.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using SampleIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
 }  // namespace
 
-Survey survey_table(TableReader& reader, const Columns& columns) {
+Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pairs) {
     Survey survey;
     survey.delimiter = reader.delimiter();
     survey.bom = reader.had_bom();
@@ -34,7 +44,10 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
     SampleIndex index;
     StemMaker stems;
     bool any_pair = false;
-    Row row;
+    RowView row;
+    // Rows of one sample mostly come together: the last one's number is tried first.
+    std::size_t last = 0;
+    bool any_sample = false;
     while (reader.next(row)) {
         ++survey.rows;
         if (row.fields.size() < columns.needed()) {
@@ -43,18 +56,24 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
                           " needed");
             continue;
         }
-        const std::string& name = row.fields[columns.sample];
+        const std::string_view name = row.fields[columns.sample];
         if (name.empty()) {
             leave_out(survey.unnamed, row.line, "no sample name");
             continue;
         }
-        auto [at, added] = index.try_emplace(name, survey.samples.size());
-        if (added) {
-            Sample& s = survey.samples.emplace_back();
-            s.name = name;
-            s.stem = stems.stem_for(name);
+        if (!any_sample || survey.samples[last].name != name) {
+            if (const auto at = index.find(name); at != index.end()) {
+                last = at->second;
+            } else {
+                last = survey.samples.size();
+                index.emplace(std::string(name), last);
+                Sample& s = survey.samples.emplace_back();
+                s.name = std::string(name);
+                s.stem = stems.stem_for(name);
+            }
+            any_sample = true;
         }
-        Sample& s = survey.samples[at->second];
+        Sample& s = survey.samples[last];
 
         if (columns.age) {
             const CellValue age = read_cell(row.fields[*columns.age], decimal_commas);
@@ -80,13 +99,19 @@ Survey survey_table(TableReader& reader, const Columns& columns) {
         }
         survey.decimal_commas = survey.decimal_commas || x.decimal_comma || y.decimal_comma;
         ++s.pairs;
+        pairs.add(last, x.text, y.text);
+        if (!pairs.error().empty()) break;
         const float xv = x.value, yv = y.value;
         if (xv < 0 || yv < 0) ++survey.negative;
         survey.x_max = any_pair ? std::max(survey.x_max, xv) : xv;
         survey.y_max = any_pair ? std::max(survey.y_max, yv) : yv;
         any_pair = true;
     }
-    if (!reader.error().empty()) survey.error = reader.error();
+    if (!reader.error().empty()) {
+        survey.error = reader.error();
+    } else if (!pairs.error().empty()) {
+        survey.error = pairs.error();
+    }
     return survey;
 }
 

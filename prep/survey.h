@@ -1,12 +1,12 @@
-// The first pass over the table: every sample, its pairs and its left-out rows, before anything is written.
+// The one read of the table: every sample, its pairs and its left-out rows, before anything is written.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pair_store.h"
 #include "table_reader.h"
 
 namespace prep {
@@ -45,10 +45,9 @@ struct Survey {
 
 inline constexpr std::size_t left_out_shown = 3;
 
-// The header's columns are resolved by the caller; the reader stands after the header.
-Survey survey_table(TableReader& reader, const Columns& columns);
-
-// The key under which a sample's rows are gathered: its name without surrounding blanks.
-using SampleIndex = std::map<std::string, std::size_t, std::less<>>;
+// The header's columns are resolved by the caller; the reader stands after the header. Every
+// pair's line goes to `pairs` under its sample's number, so that the folder is written without
+// a second read of the table.
+Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pairs);
 
 }  // namespace prep

@@ -134,6 +134,64 @@ bool TableReader::next_line(std::string& line) {
     return true;
 }
 
+bool TableReader::next_line_view(std::string_view& line, std::string& copy) {
+    if (!error_.empty()) return false;
+    for (;;) {
+        const char* from = block_.data() + at_;
+        const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - at_));
+        if (newline != nullptr) {
+            line = std::string_view(from, static_cast<std::size_t>(newline - from));
+            at_ += line.size() + 1;
+            break;
+        }
+        // A line longer than the block: the copying reader with its own bound takes it.
+        if (at_ == 0 && end_ == block_.size()) {
+            if (!next_line(copy)) return false;
+            line = copy;
+            return true;
+        }
+        if (!fill()) {
+            if (!error_.empty()) return false;
+            if (at_ == end_) return false;
+            // The last line, without a line end (fill moved nothing when it read nothing).
+            line = std::string_view(block_.data() + at_, end_ - at_);
+            at_ = end_;
+            break;
+        }
+    }
+    ++line_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
+void TableReader::split_plain(std::string_view text, RowView& row) const {
+    row.fields.clear();
+    row.line = line_;
+    if (delimiter_ == Delimiter::blanks) {
+        text = trim(text);
+        while (!text.empty()) {
+            std::size_t n = 0;
+            while (n < text.size() && !is_blank(text[n])) ++n;
+            row.fields.push_back(text.substr(0, n));
+            text.remove_prefix(n);
+            while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+        }
+        if (row.fields.empty()) row.fields.emplace_back();
+        return;
+    }
+    const char d = delimiter_char(delimiter_);
+    for (;;) {
+        const auto* at = static_cast<const char*>(std::memchr(text.data(), d, text.size()));
+        if (at == nullptr) {
+            row.fields.push_back(trim(text));
+            return;
+        }
+        const auto n = static_cast<std::size_t>(at - text.data());
+        row.fields.push_back(trim(text.substr(0, n)));
+        text.remove_prefix(n + 1);
+    }
+}
+
 bool TableReader::split(std::string& text, Row& row) {
     row.fields.clear();
     row.line = line_;
@@ -214,6 +272,23 @@ bool TableReader::next(Row& row) {
     while (next_line(line)) {
         if (trim(line).empty()) continue;
         return split(line, row);
+    }
+    return false;
+}
+
+bool TableReader::next(RowView& row) {
+    std::string_view line;
+    while (next_line_view(line, quoted_text_)) {
+        if (trim(line).empty()) continue;
+        if (line.find('"') == std::string_view::npos) {
+            split_plain(line, row);
+            return true;
+        }
+        if (line.data() != quoted_text_.data()) quoted_text_.assign(line);
+        if (!split(quoted_text_, quoted_row_)) return false;
+        row.line = quoted_row_.line;
+        row.fields.assign(quoted_row_.fields.begin(), quoted_row_.fields.end());
+        return true;
     }
     return false;
 }

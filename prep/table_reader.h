@@ -26,6 +26,13 @@ struct Row {
     std::vector<std::string> fields;
 };
 
+// A row whose fields are views into the reader's own storage, valid until its next call: the
+// rows of a large table are taken apart without a copy of the line or of a field.
+struct RowView {
+    std::int64_t line = 0;
+    std::vector<std::string_view> fields;
+};
+
 // Written here rather than taken from a library: the columns are chosen at run time by name or
 // by number, the delimiter is found from the header or is a run of blanks, decimal commas and a
 // byte-order mark are part of the input, and the same code builds for Windows with mingw-w64.
@@ -47,6 +54,9 @@ public:
     bool read_header(std::optional<Delimiter> given, Row& header);
     // The next row that holds anything: false at the end of the file or on an error.
     bool next(Row& row);
+    // The same row as views: a line without quotes is split where it lies in the block; one
+    // with quotes is copied and split by the full rules above.
+    bool next(RowView& row);
 
     const std::string& error() const { return error_; }
     bool had_bom() const { return had_bom_; }
@@ -55,6 +65,9 @@ public:
 private:
     // The next physical line without its line end; false at the end of the file or on an error.
     bool next_line(std::string& line);
+    // The same line as a view into the block, or into `copy` when it does not fit in one block.
+    bool next_line_view(std::string_view& line, std::string& copy);
+    void split_plain(std::string_view text, RowView& row) const;
     bool split(std::string& text, Row& row);
     // The next block into the buffer; false at the end or on a read error (then error_ is set).
     bool fill();
@@ -67,6 +80,8 @@ private:
     Delimiter delimiter_ = Delimiter::comma;
     std::int64_t line_ = 0;
     bool had_bom_ = false;
+    std::string quoted_text_;  // a line with quotes, and its row, for next(RowView&)
+    Row quoted_row_;
 };
 
 }  // namespace prep

@@ -144,15 +144,12 @@ class TableReadFails(unittest.TestCase, FolderState):
                 outcomes.add("done")
                 continue
             self.assertIn(b"xyprep: t.csv: could not be read to its end", result.stderr, what)
-            if files is None:
-                self.assertNotIn(b"remove it", result.stderr, what)
-                outcomes.add("first pass")
-            else:
-                self.check_not_complete(result, files, what)
-                self.assertNotIn("grid_list.txt", files, what)
-                outcomes.add("second pass")
-        # The failure was met in both passes, and later reads are past the end.
-        self.assertEqual(outcomes, {"first pass", "second pass", "done"})
+            # The table is read once, before the folder is made: a read that fails leaves none.
+            self.assertIsNone(files, what)
+            self.assertNotIn(b"remove it", result.stderr, what)
+            outcomes.add("failed")
+        # The failure was met, and later reads are past the end.
+        self.assertEqual(outcomes, {"failed", "done"})
 
 
 class StandardOutput(unittest.TestCase):
