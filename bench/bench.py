@@ -12,6 +12,8 @@ Workloads (made by a seeded generator, kept in the work folder):
   4  cubestacker4 on 2000 grid files, scaling option 1, combined and per sample
   5  empty sample lists: start-up and the dialogue, against a C hello-world
   M  xybinner with 10000 by 10000 classes: the memory of the largest grid (one run)
+  P  xyprep on a table of 10^6 rows and 100 samples (--big: also 10^7), against a mawk split
+     and pandas (bench/prep_workload.py)
 Peers: the floors (bench/gridder_floor, bench/converter_floor), numpy (np.loadtxt and
 np.fromstring with np.histogram2d) and awk for workloads 1 and 2.
 
@@ -34,14 +36,17 @@ import time
 from pathlib import Path
 
 from cases import ALL_PEERS, Workloads, find_tools, power
+from prep_workload import prep_case
 from measure import CheckFailed, Runner, check_round, median, timed_rounds
 from report import Report
 
 SIZES = {
     "full": {"pairs": 10**6, "big pairs": 10**7, "samples": 2000, "classes": [14, 100, 1000, 5000],
-             "start-up repeats": 20, "class-count repeats": 3, "rounds": 7},
+             "start-up repeats": 20, "class-count repeats": 3, "rounds": 7,
+             "prep rows": 10**6, "big prep rows": 10**7, "prep samples": 100},
     "smoke": {"pairs": 3000, "big pairs": 30000, "samples": 5, "classes": [14, 100],
-              "start-up repeats": 2, "class-count repeats": 1, "rounds": 1},
+              "start-up repeats": 2, "class-count repeats": 1, "rounds": 1,
+              "prep rows": 3000, "big prep rows": 30000, "prep samples": 5},
 }
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -66,13 +71,25 @@ def machine_lines(rounds, command):
             "", "Command: `%s`" % command, ""]
 
 
+def prep_cases(work, build, tools, sizes, big, log):
+    """xyprep's cases: the table of 10^6 rows with every peer; with --big also 10^7 rows (no pandas)."""
+    pandas = tools.numpy_python if tools.numpy_python and subprocess.run(
+        [tools.numpy_python, "-c", "import pandas"], capture_output=True).returncode == 0 else None
+    if pandas is None:
+        log("pandas not found: the pandas peer is left out")
+    cases = [prep_case(work, build, tools, sizes["prep rows"], sizes["prep samples"], log, pandas)]
+    if big:
+        cases.append(prep_case(work, build, tools, sizes["big prep rows"], sizes["prep samples"], log))
+    return cases
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", type=Path, required=True, help="a Release build folder of the project")
     parser.add_argument("--work", type=Path, help="where the workloads are kept (default: BUILD/bench-work)")
     parser.add_argument("--rounds", type=int, help="timed rounds (default 7; smoke 1)")
     parser.add_argument("--big", action="store_true", help="add the sample of 10^7 pairs to workload 1")
-    parser.add_argument("--only", default="1,2,3,4,5,M", help="the workloads to run, e.g. 1,3")
+    parser.add_argument("--only", default="1,2,3,4,5,M,P", help="the workloads to run, e.g. 1,3")
     parser.add_argument("--report", type=Path, help="write the Markdown results here as well")
     parser.add_argument("--numpy-python", default="/usr/bin/python3", help="the interpreter for the numpy peers")
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one round: check that all outputs agree")
@@ -103,6 +120,8 @@ def main():
     if "5" in only:
         cases.append(w.start_up())
     largest = w.largest_grid() if "M" in only and not args.smoke else None
+    if "P" in only:
+        cases += prep_cases(work, build, tools, sizes, args.big, log)
 
     runner = Runner(build / "bench" / "timed_run", work / "scratch")
     try:
@@ -133,6 +152,8 @@ def main():
             report.converter(report.case(key))
     if report.case("5"):
         report.start_up(report.case("5"))
+    for case in [c for c in cases if c.key.startswith("P-")]:
+        report.prep(case, int(case.key[2:]))
     memory = [("xybinner, " + c.title, c.job("xybinner").peak_kib) for c in gridder_one]
     if report.case("2"):
         memory.append(("xybinner, " + report.case("2").title, report.case("2").job("xybinner").peak_kib))

@@ -147,6 +147,21 @@ class Report:
         self.table(["tool", "median of %d runs a round" % case.repeat, "over the hello-world, paired (quartiles)",
                     "peak RSS"], rows)
 
+    def prep(self, case, rows):
+        """xyprep against the mawk split: the ratio, the time per row and the peak memory."""
+        self.tools_table(case)
+        program = case.job("xyprep")
+        per_row = spread(t / rows * 1e9 for t in program.times)
+        self.lines.append("xyprep: %.0f ns a row (quartiles %.0f–%.0f)." % per_row)
+        self.lines.append("")
+        if case.baseline:
+            r = paired(program, case.job(case.baseline))
+            self.target("%s: xyprep / mawk, at most 0.2" % case.title, ratio_text(r), r[0] <= 0.2)
+        if rows >= 10**7:
+            self.target("%s: at most 150 ns a row" % case.title, "%.0f ns" % per_row[0], per_row[0] <= 150)
+        self.target("%s: xyprep's peak resident memory under 40 MiB whatever the table's size" % case.title,
+                    mib(program.peak_kib), program.peak_kib < 40 * 1024)
+
     def memory(self, rows_14_27, largest):
         self.lines.append("### Peak resident memory")
         rows = [[title, mib(kib)] for title, kib in rows_14_27]
