@@ -44,7 +44,10 @@ std::size_t utf8_sequence(std::string_view s) {
 CellValue read_cell(std::string_view cell, bool decimal_commas) {
     CellValue v;
     if (cell.empty()) return v;
-    if (rules::is_missing_word(cell)) {
+    // Every missing-value word begins with a letter or a sign; a cell that begins with a digit,
+    // as a measurement does, is not one, and the words are not tried on it.
+    const bool digit_first = cell.front() >= '0' && cell.front() <= '9';
+    if (!digit_first && rules::is_missing_word(cell)) {
         v.kind = CellValue::Kind::missing_word;
         return v;
     }

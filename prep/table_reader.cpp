@@ -164,10 +164,11 @@ bool TableReader::next_line_view(std::string_view& line, std::string& copy) {
     return true;
 }
 
-void TableReader::split_plain(std::string_view text, RowView& row) const {
+bool TableReader::split_plain(std::string_view text, RowView& row) const {
     row.fields.clear();
     row.line = line_;
     if (delimiter_ == Delimiter::blanks) {
+        if (text.find('"') != std::string_view::npos) return false;
         text = trim(text);
         while (!text.empty()) {
             std::size_t n = 0;
@@ -176,20 +177,22 @@ void TableReader::split_plain(std::string_view text, RowView& row) const {
             text.remove_prefix(n);
             while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
         }
-        if (row.fields.empty()) row.fields.emplace_back();
-        return;
+        return true;
     }
+    // Fields are short: a plain loop finds each delimiter sooner than a call per field would,
+    // and looks for a quote on the way.
     const char d = delimiter_char(delimiter_);
-    for (;;) {
-        const auto* at = static_cast<const char*>(std::memchr(text.data(), d, text.size()));
-        if (at == nullptr) {
-            row.fields.push_back(trim(text));
-            return;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == d) {
+            row.fields.push_back(trim(text.substr(from, i - from)));
+            from = i + 1;
+        } else if (text[i] == '"') {
+            return false;
         }
-        const auto n = static_cast<std::size_t>(at - text.data());
-        row.fields.push_back(trim(text.substr(0, n)));
-        text.remove_prefix(n + 1);
     }
+    row.fields.push_back(trim(text.substr(from)));
+    return true;
 }
 
 bool TableReader::split(std::string& text, Row& row) {
@@ -280,10 +283,7 @@ bool TableReader::next(RowView& row) {
     std::string_view line;
     while (next_line_view(line, quoted_text_)) {
         if (trim(line).empty()) continue;
-        if (line.find('"') == std::string_view::npos) {
-            split_plain(line, row);
-            return true;
-        }
+        if (split_plain(line, row)) return true;
         if (line.data() != quoted_text_.data()) quoted_text_.assign(line);
         if (!split(quoted_text_, quoted_row_)) return false;
         row.line = quoted_row_.line;

@@ -67,7 +67,8 @@ private:
     bool next_line(std::string& line);
     // The same line as a view into the block, or into `copy` when it does not fit in one block.
     bool next_line_view(std::string_view& line, std::string& copy);
-    void split_plain(std::string_view text, RowView& row) const;
+    // Splits a line that holds no quote; false, with the row unfinished, when it holds one.
+    bool split_plain(std::string_view text, RowView& row) const;
     bool split(std::string& text, Row& row);
     // The next block into the buffer; false at the end or on a read error (then error_ is set).
     bool fill();
