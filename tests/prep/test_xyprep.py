@@ -352,7 +352,7 @@ def check_scan(xyprep, xyscan, tmp):
 
 
 def check_large_table(xyprep, tmp):
-    """More pairs than xyprep holds at once (8 MiB): the files are written in several steps."""
+    """More pairs than xyprep holds in memory (8 MiB): the rest kept aside, the files written in several steps."""
     where = Path(tmp) / "large"
     where.mkdir()
     names = ["Site A", "Site B", "Site C"]
@@ -367,6 +367,20 @@ def check_large_table(xyprep, tmp):
         path = where / "out" / (rules.stem(name) + ".txt")
         if not path.is_file() or path.read_bytes() != text_file(want):
             problems.append("a large table: %s does not hold the sample's pairs in order" % path.name)
+    if not LAUNCHER:
+        # The pairs beyond those held in memory go to a temporary file; when it cannot take them
+        # (a file size limit of 1 MiB), the run fails before the folder is made.
+        import resource
+        limit = lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))  # noqa: E731
+        limited = subprocess.run([xyprep, "t.csv", "out2", "--sample", "sample", "--x", "x", "--y", "y"], cwd=where,
+                                 capture_output=True, preexec_fn=limit)
+        err = limited.stderr.decode()
+        if (limited.returncode != 1 or not err.startswith("xyprep: t.csv: the pairs beyond the memory kept for them "
+                                                          "could not be written to a temporary file: File too large")
+                or not err.endswith("; nothing written\n") or limited.stdout):
+            problems.append("a large table, its temporary file limited: status %d, %r" % (limited.returncode, err))
+        if (where / "out2").exists():
+            problems.append("a large table, its temporary file limited: the folder was made")
     return problems
 
 
