@@ -43,33 +43,41 @@ std::size_t utf8_sequence(std::string_view s) {
 
 CellValue read_cell(std::string_view cell, bool decimal_commas) {
     CellValue v;
-    if (cell.empty()) return v;
+    read_cell(cell, decimal_commas, v);
+    return v;
+}
+
+void read_cell(std::string_view cell, bool decimal_commas, CellValue& v) {
+    v.text.clear();
+    v.kind = read_cell_to(cell, decimal_commas, v.text, v.value, v.decimal_comma);
+}
+
+CellValue::Kind read_cell_to(std::string_view cell, bool decimal_commas, std::string& text, float& value,
+                             bool& decimal_comma) {
+    value = 0;
+    decimal_comma = false;
+    if (cell.empty()) return CellValue::Kind::empty;
     // Every missing-value word begins with a letter or a sign; a cell that begins with a digit,
     // as a measurement does, is not one, and the words are not tried on it.
     const bool digit_first = cell.front() >= '0' && cell.front() <= '9';
-    if (!digit_first && rules::is_missing_word(cell)) {
-        v.kind = CellValue::Kind::missing_word;
-        return v;
+    if (!digit_first && rules::is_missing_word(cell)) return CellValue::Kind::missing_word;
+    const std::size_t at = text.size();
+    text.append(cell);
+    if (const std::size_t comma = cell.find(',');
+        decimal_commas && comma != std::string_view::npos && cell.find(',', comma + 1) == std::string_view::npos) {
+        text[at + comma] = '.';
+        decimal_comma = true;
     }
-    v.text = std::string(cell);
-    if (decimal_commas && std::count(v.text.begin(), v.text.end(), ',') == 1) {
-        v.text[v.text.find(',')] = '.';
-        v.decimal_comma = true;
-    }
-    v.kind = CellValue::Kind::not_a_number;
+    const std::string_view number(text.data() + at, cell.size());
     // A letter first ("Inf", "T") is a word, whatever the READ would make of it.
-    const char first = v.text.front() == '+' || v.text.front() == '-' ? v.text[std::min<std::size_t>(1, v.text.size() - 1)]
-                                                                       : v.text.front();
-    if (!(first == '.' || (first >= '0' && first <= '9'))) return v;
-    const auto value = rules::typed_number(v.text);
-    if (!value) return v;
-    if (!std::isfinite(*value)) {
-        v.kind = CellValue::Kind::too_large;
-        return v;
-    }
-    v.value = *value;
-    v.kind = CellValue::Kind::number;
-    return v;
+    const char first = number.front() == '+' || number.front() == '-' ? number[std::min<std::size_t>(1, number.size() - 1)]
+                                                                         : number.front();
+    if (!(first == '.' || (first >= '0' && first <= '9'))) return CellValue::Kind::not_a_number;
+    const auto read = rules::typed_number(number);
+    if (!read) return CellValue::Kind::not_a_number;
+    if (!std::isfinite(*read)) return CellValue::Kind::too_large;
+    value = *read;
+    return CellValue::Kind::number;
 }
 
 std::string left_out_reason(const CellValue& value, std::string_view cell) {

@@ -19,6 +19,12 @@ struct CellValue {
 // is what xybinner's READ takes as a real (rules::typed_number: "1d3" and "3.4028235e38" are
 // numbers); one that single precision cannot hold ("1e400") is too large, as the READ fails on it.
 CellValue read_cell(std::string_view cell, bool decimal_commas);
+// The same into a value kept from cell to cell, whose text keeps its storage.
+void read_cell(std::string_view cell, bool decimal_commas, CellValue& value);
+// The same with the value's text appended to `text` (the file's storage of its pairs, so that a
+// number is copied once); the kind is returned, value and decimal_comma set.
+CellValue::Kind read_cell_to(std::string_view cell, bool decimal_commas, std::string& text, float& value,
+                             bool& decimal_comma);
 
 // Why a row is left out for this cell, as the report names it: "empty", "the missing-value word
 // \"NA\"", "not a number: \"abc\"", "too large for single precision: \"1e400\"".

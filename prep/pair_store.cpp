@@ -17,12 +17,20 @@ struct ChunkHead {
 
 void PairStore::add(std::size_t sample, std::string_view x, std::string_view y) {
     if (!error_.empty()) return;  // the table's read stops at it; nothing more is held
-    if (sample >= buffers_.size()) buffers_.resize(sample + 1);
-    std::string& b = buffers_[sample];
+    std::string& b = lines(sample);
     b.append(x).push_back(' ');
     b.append(y).push_back('\n');
-    held_ += x.size() + y.size() + 2;
-    if (held_ >= held_bytes) spill();
+    added(x.size() + y.size() + 2);
+}
+
+std::string& PairStore::lines(std::size_t sample) {
+    if (sample >= buffers_.size()) buffers_.resize(sample + 1);
+    return buffers_[sample];
+}
+
+void PairStore::added(std::size_t bytes) {
+    held_ += bytes;
+    if (held_ >= held_bytes && error_.empty()) spill();
 }
 
 void PairStore::spill() {

@@ -21,6 +21,10 @@ public:
 
     // The line "X Y" of one pair of the sample (numbered from 0 in the order of first rows).
     void add(std::size_t sample, std::string_view x, std::string_view y);
+    // The sample's lines in memory, for a caller that writes a line into them itself and then
+    // calls added() with its length (the storage may move then).
+    std::string& lines(std::size_t sample);
+    void added(std::size_t bytes);
 
     // Hands every chunk to `take`, each sample's in the order of its rows: first those kept in
     // the temporary file, then those in memory. Stops when `take` returns false, and returns

@@ -34,6 +34,12 @@ struct NameHash {
 };
 using SampleIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
+std::string reason(CellValue::Kind kind, std::string_view cell) {
+    CellValue value;
+    value.kind = kind;
+    return left_out_reason(value, cell);
+}
+
 }  // namespace
 
 Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pairs) {
@@ -44,15 +50,16 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
     SampleIndex index;
     StemMaker stems;
     bool any_pair = false;
+    const std::size_t needed = columns.needed();
     RowView row;
     // Rows of one sample mostly come together: the last one's number is tried first.
     std::size_t last = 0;
     bool any_sample = false;
     while (reader.next(row)) {
         ++survey.rows;
-        if (row.fields.size() < columns.needed()) {
+        if (row.fields.size() < needed) {
             leave_out(survey.unnamed, row.line,
-                      "only " + std::to_string(row.fields.size()) + " fields, " + std::to_string(columns.needed()) +
+                      "only " + std::to_string(row.fields.size()) + " fields, " + std::to_string(needed) +
                           " needed");
             continue;
         }
@@ -87,21 +94,30 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
             }
         }
 
-        const CellValue x = read_cell(row.fields[columns.x], decimal_commas);
-        const CellValue y = read_cell(row.fields[columns.y], decimal_commas);
-        if (x.kind != CellValue::Kind::number) {
-            leave_out(s, row.line, "X is " + left_out_reason(x, row.fields[columns.x]));
+        // The pair's line is written straight into the sample's kept lines, and taken back
+        // when a value is not a number.
+        std::string& lines = pairs.lines(last);
+        const std::size_t mark = lines.size();
+        float xv = 0, yv = 0;
+        bool x_comma = false, y_comma = false;
+        if (const auto kind = read_cell_to(row.fields[columns.x], decimal_commas, lines, xv, x_comma);
+            kind != CellValue::Kind::number) {
+            lines.resize(mark);
+            leave_out(s, row.line, "X is " + reason(kind, row.fields[columns.x]));
             continue;
         }
-        if (y.kind != CellValue::Kind::number) {
-            leave_out(s, row.line, "Y is " + left_out_reason(y, row.fields[columns.y]));
+        lines.push_back(' ');
+        if (const auto kind = read_cell_to(row.fields[columns.y], decimal_commas, lines, yv, y_comma);
+            kind != CellValue::Kind::number) {
+            lines.resize(mark);
+            leave_out(s, row.line, "Y is " + reason(kind, row.fields[columns.y]));
             continue;
         }
-        survey.decimal_commas = survey.decimal_commas || x.decimal_comma || y.decimal_comma;
+        lines.push_back('\n');
+        survey.decimal_commas = survey.decimal_commas || x_comma || y_comma;
         ++s.pairs;
-        pairs.add(last, x.text, y.text);
+        pairs.added(lines.size() - mark);
         if (!pairs.error().empty()) break;
-        const float xv = x.value, yv = y.value;
         if (xv < 0 || yv < 0) ++survey.negative;
         survey.x_max = any_pair ? std::max(survey.x_max, xv) : xv;
         survey.y_max = any_pair ? std::max(survey.y_max, yv) : yv;

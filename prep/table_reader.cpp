@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace prep {
@@ -15,6 +17,14 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// The bytes of the word equal to c, each marked by its high bit; exact, as no carry crosses from
+// one byte to the next.
+std::uint64_t bytes_equal(std::uint64_t word, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101, low7 = 0x7F7F7F7F7F7F7F7F;
+    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+    return ~(((x & low7) + low7) | x | low7);
 }
 
 char delimiter_char(Delimiter d) {
@@ -179,11 +189,23 @@ bool TableReader::split_plain(std::string_view text, RowView& row) const {
         }
         return true;
     }
-    // Fields are short: a plain loop finds each delimiter sooner than a call per field would,
-    // and looks for a quote on the way.
+    // Fields are short: eight bytes at a time are searched for the delimiter and a quote at
+    // once, sooner than a call per field would find them.
     const char d = delimiter_char(delimiter_);
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t from = 0, i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            for (std::uint64_t hits = bytes_equal(word, d) | bytes_equal(word, '"'); hits != 0; hits &= hits - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+                if (text[at] == '"') return false;
+                row.fields.push_back(trim(text.substr(from, at - from)));
+                from = at + 1;
+            }
+        }
+    }
+    for (; i < text.size(); ++i) {
         if (text[i] == d) {
             row.fields.push_back(trim(text.substr(from, i - from)));
             from = i + 1;
