@@ -63,10 +63,16 @@ CellValue::Kind read_cell_to(std::string_view cell, bool decimal_commas, std::st
     if (!digit_first && rules::is_missing_word(cell)) return CellValue::Kind::missing_word;
     const std::size_t at = text.size();
     text.append(cell);
-    if (const std::size_t comma = cell.find(',');
-        decimal_commas && comma != std::string_view::npos && cell.find(',', comma + 1) == std::string_view::npos) {
-        text[at + comma] = '.';
-        decimal_comma = true;
+    if (decimal_commas) {
+        // One pass over the short cell: the comma, and whether it is the only one.
+        std::size_t comma = 0, commas = 0;
+        for (std::size_t i = 0; i < cell.size(); ++i) {
+            if (cell[i] == ',') comma = i, ++commas;
+        }
+        if (commas == 1) {
+            text[at + comma] = '.';
+            decimal_comma = true;
+        }
     }
     const std::string_view number(text.data() + at, cell.size());
     // A letter first ("Inf", "T") is a word, whatever the READ would make of it.

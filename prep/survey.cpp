@@ -2,6 +2,7 @@
 #include "survey.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -30,7 +31,12 @@ void leave_out(Sample& s, std::int64_t line, const std::string& why) {
 // looked up by a view of the field without making a string of it.
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    // FNV-1a: names are short, and a row's name is hashed on every row of an interleaved table.
+    std::size_t operator()(std::string_view name) const {
+        std::uint64_t h = 0xcbf29ce484222325;
+        for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        return static_cast<std::size_t>(h);
+    }
 };
 using SampleIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
