@@ -14,9 +14,15 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
+    std::size_t from = 0, to = s.size();
+    while (from < to && is_blank(s[from])) ++from;
+    while (to > from && is_blank(s[to - 1])) --to;
+    return {s.data() + from, to - from};
+}
+
+// The bytes from..to of the text, trimmed (the positions are known to lie within it).
+std::string_view trimmed_part(std::string_view text, std::size_t from, std::size_t to) {
+    return trim({text.data() + from, to - from});
 }
 
 // The bytes of the word equal to c, each marked by its high bit; exact, as no carry crosses from
@@ -200,20 +206,20 @@ bool TableReader::split_plain(std::string_view text, RowView& row) const {
             for (std::uint64_t hits = bytes_equal(word, d) | bytes_equal(word, '"'); hits != 0; hits &= hits - 1) {
                 const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
                 if (text[at] == '"') return false;
-                row.fields.push_back(trim(text.substr(from, at - from)));
+                row.fields.push_back(trimmed_part(text, from, at));
                 from = at + 1;
             }
         }
     }
     for (; i < text.size(); ++i) {
         if (text[i] == d) {
-            row.fields.push_back(trim(text.substr(from, i - from)));
+            row.fields.push_back(trimmed_part(text, from, i));
             from = i + 1;
         } else if (text[i] == '"') {
             return false;
         }
     }
-    row.fields.push_back(trim(text.substr(from)));
+    row.fields.push_back(trimmed_part(text, from, text.size()));
     return true;
 }
 
