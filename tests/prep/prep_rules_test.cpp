@@ -108,6 +108,10 @@ TEST(Cells, WhatXybinnerReadsIsANumber) {
         {"1 2", false, K::not_a_number, "", 0},
         {"Inf", false, K::not_a_number, "", 0},
         {"+", false, K::not_a_number, "", 0},
+        {",5", true, K::number, ".5", 0.5f},
+        {"1,2,5", true, K::not_a_number, "", 0},
+        {"-", true, K::missing_word, "", 0},
+        {"7", true, K::number, "7", 7.0f},
     };
     for (const Case& c : cases) {
         const prep::CellValue v = prep::read_cell(c.cell, c.decimal_commas);
@@ -115,6 +119,16 @@ TEST(Cells, WhatXybinnerReadsIsANumber) {
         if (c.kind == K::number) {
             EXPECT_EQ(v.text, c.text) << c.cell;
             EXPECT_EQ(v.value, c.value) << c.cell;
+        }
+        // Written after the lines already kept, as the survey writes a pair's values.
+        std::string kept = "1 2\n";
+        float value = -1;
+        bool comma = false;
+        EXPECT_EQ(prep::read_cell_to(c.cell, c.decimal_commas, kept, value, comma), c.kind) << c.cell;
+        if (c.kind == K::number) {
+            EXPECT_EQ(kept, std::string("1 2\n") + c.text) << c.cell;
+            EXPECT_EQ(value, c.value) << c.cell;
+            EXPECT_EQ(comma, std::string_view(c.cell).find(',') != std::string_view::npos) << c.cell;
         }
     }
     EXPECT_EQ(prep::left_out_reason(prep::read_cell("1e400", false), "1e400"),
@@ -266,6 +280,56 @@ TEST_F(TableFile, ByteOrderMarkAndRowsAcrossBlocks) {
     EXPECT_EQ(row.fields, (std::vector<std::string>{"q\nr", "2"}));
     EXPECT_FALSE(reader.next(row));
     EXPECT_EQ(reader.error(), "");
+}
+
+TEST_F(TableFile, RowsAsViews) {
+    // Trimmed fields, blank lines skipped, a quoted field over two lines, a row across the first
+    // block's end, a line longer than a block, CR LF, and a last line without its line end.
+    std::string bytes = "a;b;c\n  x ; 1,5 ;2\n\n \t \n\"q;\nr\";3;\" 4\"\r\n";
+    const std::size_t pad = prep::TableReader::block_bytes - bytes.size() - 4;
+    const std::string across = std::string(pad, 'p') + ";5;6";
+    const std::string longer(prep::TableReader::block_bytes + 100, 'L');
+    bytes += across + "\n" + longer + ";7\r\nz;9;9";
+    write(bytes);
+    struct Want {
+        std::int64_t line;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Want> want = {
+        {2, {"x", "1,5", "2"}},
+        {5, {"q;\nr", "3", " 4"}},
+        {7, {std::string(pad, 'p'), "5", "6"}},
+        {8, {longer, "7"}},
+        {9, {"z", "9", "9"}},
+    };
+    prep::TableReader reader(path.string());
+    prep::Row header;
+    ASSERT_TRUE(reader.read_header(std::nullopt, header));
+    EXPECT_EQ(reader.delimiter(), prep::Delimiter::semicolon);
+    prep::RowView row;
+    for (const Want& w : want) {
+        ASSERT_TRUE(reader.next(row)) << w.line << ": " << reader.error();
+        EXPECT_EQ(row.line, w.line);
+        EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()), w.fields) << w.line;
+    }
+    EXPECT_FALSE(reader.next(row));
+    EXPECT_EQ(reader.error(), "");
+}
+
+TEST_F(TableFile, RowsAsViewsSplitAtBlanks) {
+    write("a b\n  1   2\t3 \n\"x y\" 4\n");
+    prep::TableReader reader(path.string());
+    prep::Row header;
+    ASSERT_TRUE(reader.read_header(std::nullopt, header));
+    EXPECT_EQ(reader.delimiter(), prep::Delimiter::blanks);
+    prep::RowView row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()),
+              (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()),
+              (std::vector<std::string>{"x y", "4"}));
+    EXPECT_FALSE(reader.next(row));
 }
 
 TEST_F(TableFile, LineLimit) {
