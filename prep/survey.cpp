@@ -8,6 +8,7 @@
 
 #include "rules/age_field.h"
 #include "cell_value.h"
+#include "row_read_ahead.h"
 #include "stems.h"
 
 namespace prep {
@@ -57,80 +58,91 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
     StemMaker stems;
     bool any_pair = false;
     const std::size_t needed = columns.needed();
-    RowView row;
+    std::vector<std::size_t> cells{columns.sample, columns.x, columns.y};
+    if (columns.age) cells.push_back(*columns.age);
+    enum : std::size_t { sample_cell, x_cell, y_cell, age_cell };
+    RowReadAhead ahead(reader, cells, needed);
     // Rows of one sample mostly come together: the last one's number is tried first.
     std::size_t last = 0;
     bool any_sample = false;
-    while (reader.next(row)) {
-        ++survey.rows;
-        if (row.fields.size() < needed) {
-            leave_out(survey.unnamed, row.line,
-                      "only " + std::to_string(row.fields.size()) + " fields, " + std::to_string(needed) +
-                          " needed");
-            continue;
-        }
-        const std::string_view name = row.fields[columns.sample];
-        if (name.empty()) {
-            leave_out(survey.unnamed, row.line, "no sample name");
-            continue;
-        }
-        if (!any_sample || survey.samples[last].name != name) {
-            if (const auto at = index.find(name); at != index.end()) {
-                last = at->second;
-            } else {
-                last = survey.samples.size();
-                index.emplace(std::string(name), last);
-                Sample& s = survey.samples.emplace_back();
-                s.name = std::string(name);
-                s.stem = stems.stem_for(name);
+    std::string error;
+    for (bool more = true; more;) {
+        const RowBatch& batch = ahead.next();
+        more = !batch.last;
+        error = batch.error;
+        for (const ReadRow& row : batch.rows) {
+            ++survey.rows;
+            if (row.fields < needed) {
+                leave_out(survey.unnamed, row.line,
+                          "only " + std::to_string(row.fields) + " fields, " + std::to_string(needed) + " needed");
+                continue;
             }
-            any_sample = true;
-        }
-        Sample& s = survey.samples[last];
+            const std::string_view name = batch.cell(row, sample_cell);
+            if (name.empty()) {
+                leave_out(survey.unnamed, row.line, "no sample name");
+                continue;
+            }
+            if (!any_sample || survey.samples[last].name != name) {
+                if (const auto at = index.find(name); at != index.end()) {
+                    last = at->second;
+                } else {
+                    last = survey.samples.size();
+                    index.emplace(std::string(name), last);
+                    Sample& s = survey.samples.emplace_back();
+                    s.name = std::string(name);
+                    s.stem = stems.stem_for(name);
+                }
+                any_sample = true;
+            }
+            Sample& s = survey.samples[last];
 
-        if (columns.age) {
-            const CellValue age = read_cell(row.fields[*columns.age], decimal_commas);
-            if (age.kind == CellValue::Kind::number) {
-                if (s.age.empty()) {
-                    s.age = age.text, s.age_line = row.line;
-                } else if (!rules::same_age(age.text, s.age) && s.age_conflict.empty()) {
-                    s.age_conflict = "line " + std::to_string(row.line) + " gives the age " + age.text +
-                                     ", line " + std::to_string(s.age_line) + " gave " + s.age;
+            if (columns.age) {
+                const CellValue age = read_cell(batch.cell(row, age_cell), decimal_commas);
+                if (age.kind == CellValue::Kind::number) {
+                    if (s.age.empty()) {
+                        s.age = age.text, s.age_line = row.line;
+                    } else if (!rules::same_age(age.text, s.age) && s.age_conflict.empty()) {
+                        s.age_conflict = "line " + std::to_string(row.line) + " gives the age " + age.text +
+                                         ", line " + std::to_string(s.age_line) + " gave " + s.age;
+                    }
                 }
             }
-        }
 
-        // The pair's line is written straight into the sample's kept lines, and taken back
-        // when a value is not a number.
-        std::string& lines = pairs.lines(last);
-        const std::size_t mark = lines.size();
-        float xv = 0, yv = 0;
-        bool x_comma = false, y_comma = false;
-        if (const auto kind = read_cell_to(row.fields[columns.x], decimal_commas, lines, xv, x_comma);
-            kind != CellValue::Kind::number) {
-            lines.resize(mark);
-            leave_out(s, row.line, "X is " + reason(kind, row.fields[columns.x]));
-            continue;
+            // The pair's line is written straight into the sample's kept lines, and taken back
+            // when a value is not a number.
+            std::string& lines = pairs.lines(last);
+            const std::size_t mark = lines.size();
+            float xv = 0, yv = 0;
+            bool x_comma = false, y_comma = false;
+            if (const auto kind = read_cell_to(batch.cell(row, x_cell), decimal_commas, lines, xv, x_comma);
+                kind != CellValue::Kind::number) {
+                lines.resize(mark);
+                leave_out(s, row.line, "X is " + reason(kind, batch.cell(row, x_cell)));
+                continue;
+            }
+            lines.push_back(' ');
+            if (const auto kind = read_cell_to(batch.cell(row, y_cell), decimal_commas, lines, yv, y_comma);
+                kind != CellValue::Kind::number) {
+                lines.resize(mark);
+                leave_out(s, row.line, "Y is " + reason(kind, batch.cell(row, y_cell)));
+                continue;
+            }
+            lines.push_back('\n');
+            survey.decimal_commas = survey.decimal_commas || x_comma || y_comma;
+            ++s.pairs;
+            pairs.added(lines.size() - mark);
+            if (!pairs.error().empty()) {
+                more = false;
+                break;
+            }
+            if (xv < 0 || yv < 0) ++survey.negative;
+            survey.x_max = any_pair ? std::max(survey.x_max, xv) : xv;
+            survey.y_max = any_pair ? std::max(survey.y_max, yv) : yv;
+            any_pair = true;
         }
-        lines.push_back(' ');
-        if (const auto kind = read_cell_to(row.fields[columns.y], decimal_commas, lines, yv, y_comma);
-            kind != CellValue::Kind::number) {
-            lines.resize(mark);
-            leave_out(s, row.line, "Y is " + reason(kind, row.fields[columns.y]));
-            continue;
-        }
-        lines.push_back('\n');
-        survey.decimal_commas = survey.decimal_commas || x_comma || y_comma;
-        ++s.pairs;
-        pairs.added(lines.size() - mark);
-        if (!pairs.error().empty()) break;
-        if (xv < 0 || yv < 0) ++survey.negative;
-        survey.x_max = any_pair ? std::max(survey.x_max, xv) : xv;
-        survey.y_max = any_pair ? std::max(survey.y_max, yv) : yv;
-        any_pair = true;
     }
-    if (!reader.error().empty()) {
-        survey.error = reader.error();
+    if (!error.empty()) {
+        survey.error = error;
     } else if (!pairs.error().empty()) {
         survey.error = pairs.error();
     }

@@ -39,7 +39,9 @@ struct RowView {
 // Reads a table one row at a time. A row is one line, or several when a quoted field holds a
 // line end. Fields are trimmed of surrounding blanks unless quoted; a doubled quote inside
 // quotes is one quote. Memory is bounded: a row longer than max_row_bytes is an error.
-class TableReader {
+// Aligned to a cache line, and so filling whole lines: its position in the block changes at
+// every row on the reading thread, and no object of the survey's shares a line with it.
+class alignas(64) TableReader {
 public:
     static constexpr std::size_t max_row_bytes = std::size_t{1} << 20;
 
