@@ -90,6 +90,7 @@ std::optional<Options> read_options(int argc, const char* const* argv, int& exit
         return std::nullopt;
     };
     Options o;
+    o.arguments.assign(argv + 1, argv + argc);
     o.table = line->positionals[0];
     o.folder = line->positionals[1];
     o.sample = line->value("--sample");

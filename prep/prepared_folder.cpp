@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "cell_value.h"
+#include "made_by.h"
 #include "rules/ending_signals.h"
+#include "rules/sha256.h"
 #include "rules/sample_names.h"
 
 namespace prep {
@@ -79,8 +81,20 @@ bool remove_made(const fs::path& dir, const std::vector<fs::path>& made) {
 }  // namespace
 
 FolderOutcome write_folder(const std::string& folder, const std::string& table, std::optional<Delimiter> given,
-                           const Columns& columns, const Survey& survey, bool with_ages) {
+                           const Columns& columns, const Survey& survey, bool with_ages,
+                           const std::vector<std::string>& arguments, const std::string& ages_table) {
     FolderOutcome outcome;
+    // Each table read once more, in blocks, for its digest.
+    auto digest_of = [&](const std::string& name) -> std::optional<TableDigest> {
+        const std::optional<std::string> digest = rules::file_sha256_hex(name);
+        if (!digest) outcome.error = name + ": could not be read to its end for its SHA-256; nothing written";
+        return digest ? std::optional<TableDigest>(TableDigest{name, *digest}) : std::nullopt;
+    };
+    const std::optional<TableDigest> table_digest = digest_of(table);
+    if (!table_digest) return outcome;
+    std::optional<TableDigest> ages_digest;
+    if (!ages_table.empty() && !(ages_digest = digest_of(ages_table))) return outcome;
+
     const fs::path dir(folder);
     std::error_code ec;
     // The system's answer decides, not an earlier look: of two runs that race, one creates it.
@@ -179,7 +193,9 @@ FolderOutcome write_folder(const std::string& folder, const std::string& table, 
             stems.append(csv_field(s.age)).append(",");
             stems.append(std::to_string(s.pairs)).append(",").append(std::to_string(s.left_out)).append("\n");
         }
-        std::vector<std::pair<const char*, const std::string*>> lists{{gridder_list_name, &grid_list}};
+        const std::string made_by = made_by_text(arguments, *table_digest, ages_digest);
+        std::vector<std::pair<const char*, const std::string*>> lists{{made_by_name, &made_by},
+                                                                      {gridder_list_name, &grid_list}};
         if (with_ages) lists.emplace_back(converter_list_name, &converter_list);
         lists.emplace_back(stem_table_name, &stems);
         for (const auto& [name, bytes] : lists) {
