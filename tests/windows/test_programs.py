@@ -215,7 +215,7 @@ class Xyprep(Case):
         # as that device: such samples must still land in files, the same as on Linux.
         table = "sample,x,y\nNUL.a,1,2\naux.txt,3,4\nCOM1.x,5,6\nlpt9.dat,7,8\n"
         stems = ["NUL_a___________", "aux_txt_________", "COM1_x__________", "lpt9_dat________"]
-        files = ["out/%s.txt" % stem for stem in stems] + ["out/grid_list.txt", "out/stems.csv"]
+        files = ["out/%s.txt" % stem for stem in stems] + ["out/grid_list.txt", "out/stems.csv", "out/made_by.txt"]
         _, _, _, folder = self.both(["table.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"],
                                     lambda f: (f / "table.csv").write_text(table), status=0, output_files=files)
         self.assertEqual(sorted(p.name for p in (folder / "out").iterdir()),
