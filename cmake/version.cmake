@@ -17,6 +17,10 @@ endif()
 # No build folder or source folder in what is compiled: the file names that the compiler
 # writes are relative to the source.
 add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
+# A Windows program's header holds the time of its link unless the linker is told to write zero.
+if(WIN32)
+  add_link_options("LINKER:--no-insert-timestamp")
+endif()
 
 set(KIT_PROJECT_LINE "Microfossil grids, by the Microfossil morphometry tools; MIT License")
 if(WIN32)

@@ -160,7 +160,8 @@ int run(const prep::Options& o) {
 
     {
         const rules::EndingSignalWatch signals;
-        const prep::FolderOutcome written = prep::write_folder(o.folder, kept_pairs, survey, with_ages);
+        const prep::FolderOutcome written = prep::write_folder(o.folder, kept_pairs, survey, with_ages, o.arguments,
+                                                                    o.table, o.ages);
         if (written.signal != 0) {
             const std::string by = std::string("ended by ") + rules::EndingSignalWatch::name(written.signal);
             std::cerr << "xyprep: " << by

@@ -54,7 +54,9 @@ const cli::Tool& tool() {
             "  STEM.txt        one sample data file per sample: \"X Y\" lines, the values as measured\n"
             "  grid_list.txt   the gridder's sample list (xybinner's question for the list)\n"
             "  age_list.txt    the converter's sample list, when ages are given\n"
-            "  stems.csv       each stem with the sample's name, age, pairs and rows left out\n";
+            "  stems.csv       each stem with the sample's name, age, pairs and rows left out\n"
+            "  made_by.txt     what made the folder: xyprep's version, the command line, the table's\n"
+            "                  name and SHA-256\n";
         t.after =
             "COL is a header name or a column number from 1.\n"
             "\n"
@@ -90,6 +92,7 @@ std::optional<Options> read_options(int argc, const char* const* argv, int& exit
         return std::nullopt;
     };
     Options o;
+    o.arguments.assign(argv + 1, argv + argc);
     o.table = line->positionals[0];
     o.folder = line->positionals[1];
     o.sample = line->value("--sample");

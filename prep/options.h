@@ -17,6 +17,7 @@ struct Options {
     std::string ages;           // --ages TABLE: a table of sample name and age
     std::optional<Delimiter> delimiter;
     std::string dx, dy;         // --dx W --dy W: widths to suggest limits for
+    std::vector<std::string> arguments;  // the command line after the program's name, as given
 };
 
 // Reads the command line against xyprep's table. For --help or a usage mistake it writes the

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "cell_value.h"
+#include "made_by.h"
 #include "rules/ending_signals.h"
+#include "rules/sha256.h"
 #include "rules/sample_names.h"
 
 namespace prep {
@@ -76,8 +78,23 @@ bool remove_made(const fs::path& dir, const std::vector<fs::path>& made) {
 
 }  // namespace
 
-FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Survey& survey, bool with_ages) {
+FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Survey& survey, bool with_ages,
+                           const std::vector<std::string>& arguments, const std::string& table,
+                           const std::string& ages_table) {
     FolderOutcome outcome;
+    // The table's digest was taken from the very bytes that the survey read; the ages table,
+    // small, is read once more in blocks for its own.
+    const TableDigest table_digest{table, survey.sha256};
+    std::optional<TableDigest> ages_digest;
+    if (!ages_table.empty()) {
+        const std::optional<std::string> digest = rules::file_sha256_hex(ages_table);
+        if (!digest) {
+            outcome.error = ages_table + ": could not be read to its end for its SHA-256; nothing written";
+            return outcome;
+        }
+        ages_digest = TableDigest{ages_table, *digest};
+    }
+
     const fs::path dir(folder);
     std::error_code ec;
     // The system's answer decides, not an earlier look: of two runs that race, one creates it.
@@ -131,7 +148,9 @@ FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Su
             stems.append(csv_field(s.age)).append(",");
             stems.append(std::to_string(s.pairs)).append(",").append(std::to_string(s.left_out)).append("\n");
         }
-        std::vector<std::pair<const char*, const std::string*>> lists{{gridder_list_name, &grid_list}};
+        const std::string made_by = made_by_text(arguments, table_digest, ages_digest);
+        std::vector<std::pair<const char*, const std::string*>> lists{{made_by_name, &made_by},
+                                                                      {gridder_list_name, &grid_list}};
         if (with_ages) lists.emplace_back(converter_list_name, &converter_list);
         lists.emplace_back(stem_table_name, &stems);
         for (const auto& [name, bytes] : lists) {

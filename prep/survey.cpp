@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -61,13 +62,13 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
     std::vector<std::size_t> cells{columns.sample, columns.x, columns.y};
     if (columns.age) cells.push_back(*columns.age);
     enum : std::size_t { sample_cell, x_cell, y_cell, age_cell };
-    RowReadAhead ahead(reader, cells, needed);
+    auto ahead = std::make_optional<RowReadAhead>(reader, cells, needed);
     // Rows of one sample mostly come together: the last one's number is tried first.
     std::size_t last = 0;
     bool any_sample = false;
     std::string error;
     for (bool more = true; more;) {
-        const RowBatch& batch = ahead.next();
+        const RowBatch& batch = ahead->next();
         more = !batch.last;
         error = batch.error;
         for (const ReadRow& row : batch.rows) {
@@ -141,6 +142,9 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
             any_pair = true;
         }
     }
+    // The reading thread ends first: the reader is the survey's again.
+    ahead.reset();
+    survey.sha256 = reader.sha256_hex();
     if (!error.empty()) {
         survey.error = error;
     } else if (!pairs.error().empty()) {

@@ -111,6 +111,7 @@ bool TableReader::fill() {
     // istream::read turns a failing read of the system (the file buffer throws then) into badbit.
     in_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
     const auto got = static_cast<std::size_t>(in_.gcount());
+    digest_.add(std::string_view(block_.data() + end_, got));
     end_ += got;
     if (in_.bad()) {
         error_ = "could not be read to its end";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/sha256.h"
+
 namespace prep {
 
 // How the fields of a row are separated. Blanks: one or more blanks or tabs, as a text file of
@@ -63,6 +65,9 @@ public:
     const std::string& error() const { return error_; }
     bool had_bom() const { return had_bom_; }
     Delimiter delimiter() const { return delimiter_; }
+    // The SHA-256 of every byte read, as 64 hex digits: the file's own once it is read to its
+    // end, so that a record of the table names the very bytes that were read. Called once.
+    std::string sha256_hex() { return digest_.finish_hex(); }
 
 private:
     // The next physical line without its line end; false at the end of the file or on an error.
@@ -83,6 +88,7 @@ private:
     Delimiter delimiter_ = Delimiter::comma;
     std::int64_t line_ = 0;
     bool had_bom_ = false;
+    rules::Sha256 digest_;
     std::string quoted_text_;  // a line with quotes, and its row, for next(RowView&)
     Row quoted_row_;
 };

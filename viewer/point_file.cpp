@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "rules/sha256.h"
 #include "shown_text.h"
 
 namespace viewer {
@@ -53,6 +54,7 @@ std::string stem_of(const std::string& path, Variant variant) {
 }
 
 // The lines of a file, read a block at a time; a line is held only up to longest_line + 1 bytes.
+// Each block is hashed as it is read, so the file's digest costs no second reading.
 class LineSource {
 public:
     explicit LineSource(std::istream& in) : in_(in) {}
@@ -88,11 +90,15 @@ public:
 
     bool failed() const { return in_.bad(); }
 
+    // The SHA-256 of the bytes read, once the last line has been returned.
+    std::string digest() { return hash_.finish_hex(); }
+
 private:
     bool refill() {
         in_.read(block_, sizeof block_);
         size_ = static_cast<std::size_t>(in_.gcount());
         at_ = 0;
+        hash_.add(std::string_view(block_, size_));
         return size_ > 0;
     }
 
@@ -100,6 +106,7 @@ private:
     char block_[1 << 16];
     std::size_t size_ = 0, at_ = 0;
     bool partial_ = false;  // a line has begun and not yet ended
+    rules::Sha256 hash_;
 };
 
 // One file's records, appended to the stack as samples.
@@ -168,6 +175,7 @@ void read_file(const std::string& path, Stack& stack) {
         current->records.push_back({values[0], values[1], values[2], values[3], line});
     }
     if (source->failed()) throw PointFileError(shown_name(path) + ": cannot be read");
+    stack.files.push_back({path, source->digest()});
 
     const std::string stem = stem_of(path, stack.variant);
     const std::size_t in_file = stack.samples.size() - first_sample;
@@ -183,7 +191,7 @@ std::string base_name(const std::string& path) {
 }
 
 Stack read_stack(const std::vector<std::string>& paths, std::optional<Variant> given) {
-    Stack stack{given.value_or(Variant::scaled), {}, {}};
+    Stack stack{given.value_or(Variant::scaled), {}, {}, {}};
     if (!given) {
         std::set<int> found;
         std::string unnamed;

@@ -32,10 +32,17 @@ struct SkippedRecord {
     std::string fields;  // "Z", "F" or "Z and F"
 };
 
+// A file the stack was read from: its name as given and the SHA-256 of every byte read from it.
+struct SourceFile {
+    std::string path;
+    std::string sha256;  // 64 lowercase hex digits
+};
+
 struct Stack {
     Variant variant;
     std::vector<Sample> samples;
     std::vector<SkippedRecord> skipped;
+    std::vector<SourceFile> files;  // in the order given
 };
 
 // A file that cannot be read as point records, or files that do not make one stack.

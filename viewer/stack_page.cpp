@@ -3,6 +3,7 @@
 
 #include "embedded_text.h"
 #include "json_text.h"
+#include "kit/version.h"
 
 namespace viewer {
 
@@ -13,7 +14,22 @@ constexpr std::string_view style =
     "h1{font-size:1.3em}h2{font-size:1.1em;margin-top:1.5em}"
     "#stack{height:760px}#grid{height:680px}"
     "#errors{color:#a00;white-space:pre-wrap}#errors:empty{display:none}"
-    ".note{color:#555;font-size:.9em}";
+    ".note{color:#555;font-size:.9em}"
+    "#made-from{margin-top:2em;border-top:1px solid #ccc;padding-top:.5em;font-size:.8em}"
+    "#made-from ul{margin:.3em 0;padding-left:1.5em;max-height:14em;overflow:auto}"
+    "#made-from code{word-break:break-all}";
+
+// What made the page: the kit's version, and each point file by its name as given and the
+// SHA-256 of the bytes read from it, so that a view can be told apart from one of other files.
+void write_made_from(std::ostream& out, const Stack& stack) {
+    out << "<footer id=\"made-from\" class=\"note\">Made by stackview " << kit::version << " ("
+        << html_text(kit::project_line) << ") from " << stack.files.size()
+        << (stack.files.size() == 1 ? " point file" : " point files") << ", each with the SHA-256 of its bytes:\n<ul>\n";
+    for (const SourceFile& file : stack.files)
+        out << "<li><code class=\"file\">" << html_text(file.path) << "</code> SHA-256 <code class=\"sha256\">" << file.sha256
+            << "</code></li>\n";
+    out << "</ul>\n</footer>\n";
+}
 
 template <typename Field>
 void write_array(std::ostream& out, const Sample& sample, Field field) {
@@ -83,7 +99,9 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
         << "<pre id=\"errors\"></pre>\n<p id=\"status\" class=\"note\"></p>\n<div id=\"stack\"></div>\n"
         << "<h2>One sample's grid</h2>\n<p class=\"note\">Choose the sample with the slider under the map; "
            "the axes mark the bounds of the classes.</p>\n<div id=\"grid\"></div>\n"
-        << "<pre id=\"drawn\" hidden></pre>\n<script id=\"points\" type=\"application/json\">";
+        << "<pre id=\"drawn\" hidden></pre>\n";
+    write_made_from(out, stack);
+    out << "<script id=\"points\" type=\"application/json\">";
     write_data(out, stack, options);
     out << "</script>\n<script>\n";
     out << page_script();

@@ -9,10 +9,15 @@ before the files are on disk.
 """
 
 import os
+import pathlib
 import signal
+import sys
 import unittest
 
 import harness
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "model"))
+import made_by  # noqa: E402
 
 BUILD = None
 
@@ -32,6 +37,7 @@ def expected_files():
     whole["grid_list.txt"] = "".join(k + "\n" for k in samples).encode()
     whole["stems.csv"] = ("stem,sample,age,pairs,left_out\n" + "".join(
         "%s,%s,,%d,0\n" % (k[:16], k[:2], v.count(b"\n")) for k, v in samples.items())).encode()
+    whole["made_by.txt"] = made_by.record(ARGS, "t.csv", TABLE.encode())
     return samples, whole
 
 

@@ -22,6 +22,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
 import rules  # noqa: E402  (the one model of the rules)
+import made_by  # noqa: E402  (the record of what made the folder)
 
 HEADER = "stem,sample,age,pairs,left_out\n"
 
@@ -147,10 +148,15 @@ def check_case(xyprep, tmp, case):
     result = run(xyprep, where, args)
     if result.returncode != 0:
         return ["%s: exit status %d: %s" % (case["name"], result.returncode, result.stderr.decode())]
+    # Every argument of these cases is a plain word or holds blanks only.
+    words = [a if a.replace("_", "").replace(".", "").replace("-", "").isalnum() else "'%s'" % a for a in args]
+    files = dict(case["files"])
+    files["made_by.txt"] = made_by.record(words, "table.txt", case["table"], *(
+        ("ages.csv", case["ages_table"]) if "ages_table" in case else ()))
     written = sorted(os.listdir(where / "out"))
-    if written != sorted(case["files"]):
-        problems.append("%s: files %s, expected %s" % (case["name"], written, sorted(case["files"])))
-    for name, want in case["files"].items():
+    if written != sorted(files):
+        problems.append("%s: files %s, expected %s" % (case["name"], written, sorted(files)))
+    for name, want in files.items():
         path = where / "out" / name
         got = path.read_bytes() if path.exists() else None
         if got != text_file(want):
@@ -351,6 +357,40 @@ def check_scan(xyprep, xyscan, tmp):
     return problems
 
 
+def check_retyped_command_line(xyprep, tmp):
+    """The command line of made_by.txt, typed again into bash, gives the same arguments; the
+    table's name in it is the one given, and its digest is sha256sum's."""
+    if LAUNCHER:
+        return []   # names with quotes and line ends are not Windows file names
+    where = Path(tmp) / "retyped"
+    where.mkdir()
+    table = "it's a $table\n(\"2\") \\ é.csv"
+    (where / table).write_bytes(b"sample,x,y\nA,1,2\n")
+    args = [table, "out dir", "--sample", "sample", "--x", "x", "--y", "y", "--dx", "1", "--dy", "2"]
+    result = run(xyprep, where, args)
+    if result.returncode != 0:
+        return ["a retyped command line: status %d: %s" % (result.returncode, result.stderr.decode())]
+    lines = (where / "out dir" / "made_by.txt").read_bytes().decode().splitlines()
+    problems = []
+    command = [line for line in lines if line.startswith("command: ")]
+    if len(command) != 1 or not command[0].startswith("command: xyprep "):
+        return ["a retyped command line: no one command line in %r" % lines]
+    retyped = subprocess.run(["bash", "-c", "printf '%s\\0' " + command[0][len("command: xyprep "):]],
+                             capture_output=True, check=True).stdout.decode().split("\0")[:-1]
+    if retyped != args:
+        problems.append("a retyped command line gives %r, not %r" % (retyped, args))
+    names = [line[len("table: "):] for line in lines if line.startswith("table: ")]
+    echoed = subprocess.run(["bash", "-c", "printf '%s' " + names[0]], capture_output=True).stdout.decode() \
+        if names else None
+    if echoed != table:
+        problems.append("the table's name in made_by.txt reads back as %r" % echoed)
+    digest = subprocess.run(["sha256sum", "-b", "--", table], cwd=where, capture_output=True,
+                            check=True).stdout.split()[0].decode().lstrip("\\")  # a backslash first: the name escaped
+    if "table SHA-256: " + digest not in lines:
+        problems.append("made_by.txt does not hold sha256sum's digest %s: %r" % (digest, lines))
+    return problems
+
+
 def check_large_table(xyprep, tmp):
     """More pairs than xyprep holds in memory (8 MiB): the rest kept aside, the files written in several steps."""
     where = Path(tmp) / "large"
@@ -400,6 +440,7 @@ def main():
         problems += check_race(xyprep, tmp)
         problems += check_scan(xyprep, xyscan, tmp)
         problems += check_large_table(xyprep, tmp)
+        problems += check_retyped_command_line(xyprep, tmp)
     for p in problems:
         print("FAIL:", p)
     if problems:

@@ -8,7 +8,9 @@ take only so many bytes in all; every budget from none to one short of the whole
 tried. Each run must end with status 1 and name the file that could not be written and the
 folder as not complete, must not print its closing summary; every file left holds whole lines
 only (a write that failed is taken back), and the lists, written last, exist only when every
-sample file is complete.
+sample file is complete. The record of what made the folder (made_by.txt), written just before
+the lists, is whole or absent; a folder with its lists holds it; when it is the file that
+failed, the report names it.
 """
 
 import os
@@ -42,6 +44,7 @@ def main():
         (whole / "t.csv").write_text(TABLE)
         subprocess.run([xyprep] + ARGS, cwd=whole, capture_output=True, check=True)
         total = sum(p.stat().st_size for p in (whole / "out").iterdir())
+        made_by = (whole / "out" / "made_by.txt").read_bytes()
         for budget in range(0, total, 7):
             where = Path(tmp) / ("b%d" % budget)
             where.mkdir()
@@ -61,7 +64,15 @@ def main():
                 got = (folder / name).read_bytes() if (folder / name).exists() else b""
                 if not data.startswith(got) or (got and not got.endswith(b"\n")):
                     problems.append("%s: %s holds a part of a line" % (what, name))
+            record = folder / "made_by.txt"
+            if record.exists() and record.read_bytes() != made_by:
+                problems.append("%s: made_by.txt is not the whole record" % what)
+            complete = all((folder / n).exists() and (folder / n).read_bytes() == d for n, d in samples.items())
+            if complete and not record.exists() and "made_by.txt: could not be written" not in err:
+                problems.append("%s: made_by.txt is missing and the report does not name it: %r" % (what, err))
             listed = folder / "grid_list.txt"
+            if listed.exists() and not record.exists():
+                problems.append("%s: grid_list.txt exists without made_by.txt" % what)
             if listed.exists():
                 if listed.read_text().split() != list(samples):
                     problems.append("%s: grid_list.txt is not the whole list" % what)

@@ -193,9 +193,10 @@ class Versions(unittest.TestCase):
                         self.assertTrue(lines_end_with_crlf(stdout), stdout[:200])
                         self.assertTrue(stdout.startswith(("%s %s\r\n" % (name, version)).encode()), stdout[:80])
                         self.assertGreater(stdout.count(b"\r\n"), 1 if flag == "--version" else 5)
-                _, windows_version, _ = run(WINDOWS, name, ["--version"], folder)
-                _, linux_version, _ = run(LINUX, name, ["--version"], folder)
-                self.assertEqual(windows_version.replace(b"\r\n", b"\n"), linux_version)
+                if program(LINUX, name) is not None:  # the Linux build here holds the tools only
+                    _, windows_version, _ = run(WINDOWS, name, ["--version"], folder)
+                    _, linux_version, _ = run(LINUX, name, ["--version"], folder)
+                    self.assertEqual(windows_version.replace(b"\r\n", b"\n"), linux_version)
             self.assertEqual(list(folder.iterdir()), [], "a program made a file")
         finally:
             shutil.rmtree(folder)
@@ -214,7 +215,7 @@ class Xyprep(Case):
         # as that device: such samples must still land in files, the same as on Linux.
         table = "sample,x,y\nNUL.a,1,2\naux.txt,3,4\nCOM1.x,5,6\nlpt9.dat,7,8\n"
         stems = ["NUL_a___________", "aux_txt_________", "COM1_x__________", "lpt9_dat________"]
-        files = ["out/%s.txt" % stem for stem in stems] + ["out/grid_list.txt", "out/stems.csv"]
+        files = ["out/%s.txt" % stem for stem in stems] + ["out/grid_list.txt", "out/stems.csv", "out/made_by.txt"]
         _, _, _, folder = self.both(["table.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"],
                                     lambda f: (f / "table.csv").write_text(table), status=0, output_files=files)
         self.assertEqual(sorted(p.name for p in (folder / "out").iterdir()),

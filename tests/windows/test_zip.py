@@ -324,7 +324,7 @@ class Zip(unittest.TestCase):
                 self.assertEqual(prep.returncode, 0, prep.stdout + prep.stderr)
                 made = folder / args[1]
                 # The files that README.txt and xyprep --help promise, and no others.
-                promised = {"grid_list.txt", "age_list.txt", "stems.csv"}
+                promised = {"grid_list.txt", "age_list.txt", "stems.csv", "made_by.txt"}
                 for name in promised:
                     self.assertIn(name, text)
                     self.assertIn(name.encode(), help_text.stdout)
