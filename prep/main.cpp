@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/age_field.h"
+#include "block_digest.h"
 #include "cell_value.h"
 #include "rules/ending_signals.h"
 #include "grid_advice.h"
@@ -111,7 +112,8 @@ int run(const prep::Options& o) {
         return failed(o.table + ": is not a regular file (a pipe, a device or a folder): xyprep reads the table "
                                 "twice; save it to a file first");
     }
-    prep::TableReader reader(o.table);
+    prep::BlockDigest table_digest;
+    prep::TableReader reader(o.table, &table_digest);
     prep::Row header;
     if (!reader.read_header(o.delimiter, header)) return failed(o.table + ": " + reader.error());
     prep::Columns columns;
@@ -127,6 +129,7 @@ int run(const prep::Options& o) {
 
     prep::PairStore kept_pairs;
     prep::Survey survey = prep::survey_table(reader, columns, kept_pairs);
+    survey.sha256 = table_digest.finish_hex();
     if (!survey.error.empty()) return failed(o.table + ": " + survey.error + "; nothing written");
     if (survey.samples.empty()) return failed(o.table + ": no row names a sample");
 

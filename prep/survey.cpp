@@ -142,9 +142,8 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
             any_pair = true;
         }
     }
-    // The reading thread ends first: the reader is the survey's again.
+    // The reading thread ends before the reader's caller takes it back.
     ahead.reset();
-    survey.sha256 = reader.sha256_hex();
     if (!error.empty()) {
         survey.error = error;
     } else if (!pairs.error().empty()) {

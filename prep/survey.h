@@ -41,7 +41,7 @@ struct Survey {
     Sample unnamed;
     float x_max = 0, y_max = 0;
     std::int64_t negative = 0;  // pairs with a negative X or Y
-    std::string sha256;  // of the table's bytes, as they were read
+    std::string sha256;  // of the table's bytes as they were read (set by the caller, who hashes them)
 };
 
 inline constexpr std::size_t left_out_shown = 3;

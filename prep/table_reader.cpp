@@ -82,7 +82,8 @@ Delimiter detect_delimiter(std::string_view header) {
     return counts[best] > 0 ? order[best] : Delimiter::blanks;
 }
 
-TableReader::TableReader(const std::string& path) : in_(path, std::ios::binary), block_(block_bytes), path_(path) {
+TableReader::TableReader(const std::string& path, BlockDigest* digest)
+    : in_(path, std::ios::binary), block_(block_bytes), path_(path), digest_(digest) {
     if (!in_) {
         error_ = "cannot be opened for reading";
         return;
@@ -111,7 +112,7 @@ bool TableReader::fill() {
     // istream::read turns a failing read of the system (the file buffer throws then) into badbit.
     in_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
     const auto got = static_cast<std::size_t>(in_.gcount());
-    digest_.add(std::string_view(block_.data() + end_, got));
+    if (digest_ != nullptr && got > 0) digest_->add(std::string_view(block_.data() + end_, got));
     end_ += got;
     if (in_.bad()) {
         error_ = "could not be read to its end";

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/sha256.h"
+#include "block_digest.h"
 
 namespace prep {
 
@@ -52,7 +52,8 @@ public:
     // Opens the file; error() says why when it cannot be read. A UTF-8 byte-order mark at its
     // start is skipped (and noted); a UTF-16 one is an error, as the fields would not be text.
     // The file is read once from its start, in blocks, so a pipe loses no byte to the probe.
-    explicit TableReader(const std::string& path);
+    // digest, when given, takes every byte read (the table's SHA-256 on a thread of its own).
+    explicit TableReader(const std::string& path, BlockDigest* digest = nullptr);
 
     // The first non-blank line split by the delimiter found in it (or the one given).
     bool read_header(std::optional<Delimiter> given, Row& header);
@@ -65,9 +66,6 @@ public:
     const std::string& error() const { return error_; }
     bool had_bom() const { return had_bom_; }
     Delimiter delimiter() const { return delimiter_; }
-    // The SHA-256 of every byte read, as 64 hex digits: the file's own once it is read to its
-    // end, so that a record of the table names the very bytes that were read. Called once.
-    std::string sha256_hex() { return digest_.finish_hex(); }
 
 private:
     // The next physical line without its line end; false at the end of the file or on an error.
@@ -88,7 +86,7 @@ private:
     Delimiter delimiter_ = Delimiter::comma;
     std::int64_t line_ = 0;
     bool had_bom_ = false;
-    rules::Sha256 digest_;
+    BlockDigest* digest_ = nullptr;
     std::string quoted_text_;  // a line with quotes, and its row, for next(RowView&)
     Row quoted_row_;
 };
