@@ -424,6 +424,31 @@ def check_large_table(xyprep, tmp):
     return problems
 
 
+def check_rows_across_batches(xyprep, tmp):
+    """Rows left out at the edges of the batches in which the rows are read ahead (4096 rows a
+    batch): the reasons in the order of the lines, the pairs around them in order."""
+    where = Path(tmp) / "batches"
+    where.mkdir()
+    left_out = {4097: "NA", 4098: "x", 8194: ""}  # the last line of a batch, the next, a third batch's first
+    rows, want = [], []
+    for line in range(2, 9001):
+        x = left_out.get(line, "%d.5" % (line % 14))
+        rows.append("S;%s;%d,25" % (x, line % 54))
+        if line not in left_out:
+            want.append("%s %d.25\n" % (x, line % 54))
+    (where / "t.csv").write_text("sample;x;y\n" + "\n".join(rows) + "\n")
+    result = run(xyprep, where, ["t.csv", "out", "--sample", "sample", "--x", "x", "--y", "y"])
+    problems = []
+    expected = ('sample "S": 3 rows left out (line 4097: X is the missing-value word "NA"; '
+                'line 4098: X is not a number: "x"; line 8194: X is empty)\n').encode()
+    if result.returncode != 0 or expected not in result.stdout or b"8996 pairs" not in result.stdout:
+        problems.append("rows across batches: %r %r" % (result.stdout[-400:], result.stderr))
+    path = where / "out" / (rules.stem("S") + ".txt")
+    if not path.is_file() or path.read_bytes() != text_file("".join(want).encode()):
+        problems.append("rows across batches: %s does not hold the pairs in order" % path.name)
+    return problems
+
+
 def main():
     global LAUNCHER, LINE_END
     args = sys.argv[1:]
@@ -440,6 +465,7 @@ def main():
         problems += check_race(xyprep, tmp)
         problems += check_scan(xyprep, xyscan, tmp)
         problems += check_large_table(xyprep, tmp)
+        problems += check_rows_across_batches(xyprep, tmp)
         problems += check_retyped_command_line(xyprep, tmp)
     for p in problems:
         print("FAIL:", p)
