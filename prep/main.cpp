@@ -105,12 +105,13 @@ void write_left_out(std::ostream& out, const prep::Sample& s, std::string_view w
 
 int run(const prep::Options& o) {
     std::string why;
-    // The table is read once now, its pairs kept until the folder is written; a pipe or a
-    // device is still refused before anything is created, as the tool has always done.
+    // The table is read once, its pairs kept until the folder is written. A pipe or a device is
+    // refused before anything is created: made_by.txt names the table, with its SHA-256, so that
+    // the folder can be traced to a file that can be found and read again.
     std::error_code ec;
     if (const auto type = std::filesystem::status(o.table, ec).type(); !ec && type != std::filesystem::file_type::regular) {
-        return failed(o.table + ": is not a regular file (a pipe, a device or a folder): xyprep reads the table "
-                                "twice; save it to a file first");
+        return failed(o.table + ": is not a regular file (a pipe, a device or a folder): the folder's made_by.txt "
+                                "names its table; save it to a file first");
     }
     prep::BlockDigest table_digest;
     prep::TableReader reader(o.table, &table_digest);
