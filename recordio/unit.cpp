@@ -151,22 +151,24 @@ int Unit::sync() {
     return fd_ >= 0 && named() && file_size_ > 0 ? platform::sync(fd_) : 0;
 }
 
-int Unit::write_record(std::string_view record) {
+int Unit::write_copies(std::string_view record, std::size_t count) {
     const std::string_view end = platform::line_end();
     const std::size_t size = record.size() + end.size();
     UnitGuard guard;
-    if (out_size_ + size > out_capacity_) {
-        if (const int error = write_out()) return error;
-        if (size > out_capacity_) {
-            // A record longer than the buffer: the buffer grows to hold it whole.
-            out_ = std::make_unique<char[]>(size);
-            out_capacity_ = size;
+    for (; count > 0; --count) {
+        if (out_size_ + size > out_capacity_) {
+            if (const int error = write_out()) return error;
+            if (size > out_capacity_) {
+                // A record longer than the buffer: the buffer grows to hold it whole.
+                out_ = std::make_unique<char[]>(size);
+                out_capacity_ = size;
+            }
         }
+        char* at = out_.get() + out_size_;
+        std::memcpy(at, record.data(), record.size());
+        std::memcpy(at + record.size(), end.data(), end.size());
+        out_size_ += size;
     }
-    char* at = out_.get() + out_size_;
-    std::memcpy(at, record.data(), record.size());
-    std::memcpy(at + record.size(), end.data(), end.size());
-    out_size_ += size;
     return 0;
 }
 
