@@ -19,14 +19,18 @@ struct LineCopy {
 std::size_t run_end_from(std::span<const std::int32_t> values, std::size_t first) {
     const std::int32_t value = values[first];
     std::size_t end = first + 1;
-    // Sixteen values at a time while they are all the same: one test for the block, whose
-    // comparisons the compiler makes vector instructions.
+    // Sixteen values at a time while they are all the same: four vectors of four compared at
+    // once, one test for the block.
+    using Lanes = std::int32_t __attribute__((vector_size(16)));
     constexpr std::size_t block = 16;
+    const Lanes same = {value, value, value, value};
     while (end + block <= values.size()) {
-        const std::int32_t* at = values.data() + end;
-        std::int32_t differs = 0;
-        for (std::size_t i = 0; i < block; ++i) differs |= at[i] ^ value;
-        if (differs != 0) break;
+        Lanes lanes[4];
+        std::memcpy(lanes, values.data() + end, sizeof lanes);
+        const Lanes differs = (lanes[0] ^ same) | (lanes[1] ^ same) | (lanes[2] ^ same) | (lanes[3] ^ same);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &differs, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) break;
         end += block;
     }
     while (end < values.size() && values[end] == value) ++end;
