@@ -18,7 +18,7 @@ from measure import Case, CheckFailed, Job, digest
 HERE = Path(__file__).resolve().parent
 PAUSE_100 = "PAUSE  100 statement executed\ns_paus: can't open con!\n"
 PAUSE_200 = "PAUSE  200 statement executed\ns_paus: can't open con!\n"
-FLOOR_NAMES = {"from_chars": "floor (from_chars)", "short_decimals": "floor (short decimals)", "simd": "floor (SIMD)"}
+FLOOR_NAMES = {"from_chars": "floor (from_chars)", "short_decimals": "floor (short decimals)", "scan": "floor (64-byte scan)"}
 GRIDDER_FLOOR = FLOOR_NAMES["from_chars"]
 ALL_PEERS = ("loadtxt", "fromstring", "awk")
 
@@ -174,7 +174,7 @@ class Workloads:
         stems = [workloads.stem(1)]
         grid = self.CONVERTER_GRID
         expected = self.refs.counts(folder, stems, grid)
-        jobs = gridder_jobs(folder, stems, grid, expected, self.tools, ["from_chars", "short_decimals", "simd"], peers)
+        jobs = gridder_jobs(folder, stems, grid, expected, self.tools, ["from_chars", "short_decimals", "scan"], peers)
         return Case("1-%d" % pairs, "One sample of %s pairs, 14 by 27 classes, converter-ready" % power(pairs),
                     jobs, baseline=GRIDDER_FLOOR)
 
@@ -184,7 +184,7 @@ class Workloads:
         stems = [workloads.stem(k) for k in range(1, samples + 1)]
         expected = self.refs.counts(folder, stems, self.CONVERTER_GRID)
         jobs = gridder_jobs(folder, stems, self.CONVERTER_GRID, expected, self.tools,
-                            ["from_chars", "short_decimals", "simd"], ALL_PEERS)
+                            ["from_chars", "short_decimals", "scan"], ALL_PEERS)
         return Case("2", "%d samples of %d pairs, 14 by 27 classes, converter-ready" % (samples, pairs), jobs,
                     baseline=GRIDDER_FLOOR)
 

@@ -1,15 +1,16 @@
 // gridder_floor: the least a program must do to write the gridder's grid files, as a yardstick.
 //
-// Usage: gridder_floor from_chars|short_decimals|simd XMAX YMAX DX DY LIST ANSWER
+// Usage: gridder_floor from_chars|short_decimals|scan XMAX YMAX DX DY LIST ANSWER
 //
 // The same job as xybinner with the same answers, without the dialogue and the record I/O
 // runtime: each sample file is read once into a buffer that is not zero-filled, and in one pass
 // over it every value is converted to the nearest double and then to single precision, the
 // pairs are counted with the gridder's own cell search, and the grid file is written in the
 // form ANSWER chooses with std::to_chars. The conversion: std::from_chars (which finds the
-// value's end as it converts); or first an exact path for short decimals; or (simd) the starts
+// value's end as it converts); or first an exact path for short decimals; or (scan) the starts
 // of all values found by masks over 64 bytes at a time and each short value converted eight
-// digits at once, the physical yardstick of the job. It reads only what the benchmark writes: two
+// digits at once: a variant of the short-decimal floor, about as fast as it on the whole job
+// (finding the values is not what the job waits for), so no yardstick of its own. It reads only what the benchmark writes: two
 // values a line, separated by blanks, tabs or a comma, without null values, slashes or repeat
 // counts; the benchmark checks its grid files against the gridder's.
 #include <array>
@@ -41,14 +42,14 @@ constexpr std::array<bool, 256> separators = [] {
 
 bool is_separator(char c) { return separators[static_cast<unsigned char>(c)]; }
 
-enum class Conversion { from_chars, short_decimals, simd };
+enum class Conversion { from_chars, short_decimals, scan };
 
 // The value at p to the nearest double, then single precision, as list-directed input reads a
 // real; *after is where it ends.
 float to_real(const char* p, const char* end, Conversion conversion, const char** after) {
     double v = 0;
     const char* stop = nullptr;
-    if (conversion == Conversion::simd) {
+    if (conversion == Conversion::scan) {
         float f = 0;
         if ((stop = bench::swar_decimal(p, f)) != nullptr) {
             *after = stop;
@@ -83,7 +84,7 @@ void count_pairs(std::string_view text, Conversion conversion, FrequencyGrid& gr
 
 // Every value starts where a separator is followed by anything else: 64 bytes give 64 bits of
 // separators, and their starts are the bits set in turn. The text is followed by padding.
-void count_pairs_simd(std::string_view text, FrequencyGrid& grid) {
+void count_pairs_scanned(std::string_view text, FrequencyGrid& grid) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     bool have_x = false;
@@ -99,7 +100,7 @@ void count_pairs_simd(std::string_view text, FrequencyGrid& grid) {
             starts &= starts - 1;
             if (p >= end) break;
             if (p < after) continue;  // inside a value that reached this block
-            const float value = to_real(p, end, Conversion::simd, &after);
+            const float value = to_real(p, end, Conversion::scan, &after);
             if (have_x) grid.count(x, value);
             x = value;
             have_x = !have_x;
@@ -171,11 +172,11 @@ float answer_real(const char* text) {
 
 int main(int argc, char** argv) {
     if (argc != 8) {
-        bench::fail("usage: gridder_floor from_chars|short_decimals|simd XMAX YMAX DX DY LIST ANSWER", "arguments");
+        bench::fail("usage: gridder_floor from_chars|short_decimals|scan XMAX YMAX DX DY LIST ANSWER", "arguments");
     }
     const std::string_view mode = argv[1];
-    if (mode != "from_chars" && mode != "short_decimals" && mode != "simd") bench::fail("unknown conversion", mode);
-    const Conversion conversion = mode == "simd"             ? Conversion::simd
+    if (mode != "from_chars" && mode != "short_decimals" && mode != "scan") bench::fail("unknown conversion", mode);
+    const Conversion conversion = mode == "scan"             ? Conversion::scan
                                   : mode == "short_decimals" ? Conversion::short_decimals
                                                              : Conversion::from_chars;
     const float dx = answer_real(argv[4]);
@@ -194,8 +195,8 @@ int main(int argc, char** argv) {
         const std::string output = record + "_grd.txt";
         const std::string_view text = file.read(trim_right(record + ".txt"));
         grid.clear();
-        if (conversion == Conversion::simd) {
-            count_pairs_simd(text, grid);
+        if (conversion == Conversion::scan) {
+            count_pairs_scanned(text, grid);
         } else {
             count_pairs(text, conversion, grid);
         }

@@ -92,11 +92,20 @@ std::span<const std::int32_t> FrequencyGrid::row(std::int32_t j) const {
         add_pending();
         return {freq_.get() + static_cast<std::size_t>(j - 1) * nx, nx};
     }
+    // The row handed out is zero but for the cells of the row handed out before it: only those
+    // are set to 0 again (by the listing they were counted from, which sort_listed replaces), so
+    // that a grid of 5000 by 5000 does not fill 100 MB with zeros a row at a time.
+    if (row_.size() != nx) {
+        row_.assign(nx, 0);
+    } else if (filled_row_ != no_row) {
+        for (std::uint32_t k = row_start_[filled_row_]; k < row_start_[filled_row_ + 1]; ++k) row_[listed_x_[k]] = 0;
+    }
+    filled_row_ = no_row;
     if (!sorted_) sort_listed();
-    row_.assign(nx, 0);
     if (!listed_.empty()) {
         const auto row = static_cast<std::size_t>(j - 1);
         for (std::uint32_t k = row_start_[row]; k < row_start_[row + 1]; ++k) ++row_[listed_x_[k]];
+        filled_row_ = row;
     }
     return row_;
 }

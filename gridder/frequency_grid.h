@@ -94,6 +94,9 @@ private:
     mutable std::vector<std::uint16_t> listed_x_;
     mutable std::vector<std::uint32_t> row_start_;
     mutable std::vector<std::int32_t> row_;  // the row handed out
+    // The row (0-based) whose listed cells row_ holds, or none: the others of row_ are 0.
+    static constexpr std::size_t no_row = static_cast<std::size_t>(-1);
+    mutable std::size_t filled_row_ = no_row;
     mutable std::size_t pending_[delay] = {};
     mutable std::size_t pending_count_ = 0;
     std::size_t next_slot_ = 0;

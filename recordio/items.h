@@ -74,6 +74,17 @@ inline constexpr bool is_joined<Joined<T, Sep>> = true;
 template <class>
 inline constexpr bool unsupported = false;
 
+// The text of a character item.
+template <class T>
+    requires is_fixed_field<T> || std::is_convertible_v<const T&, std::string_view>
+std::string_view separator_text(const T& item) {
+    if constexpr (is_fixed_field<T>) {
+        return item.view();
+    } else {
+        return std::string_view(item);
+    }
+}
+
 // Hands one output item (or each item of a list) to a writer.
 template <class Writer, class T>
 void put_item(Writer& w, const T& item) {
@@ -87,6 +98,8 @@ void put_item(Writer& w, const T& item) {
         w.put({OutItem::Kind::chars, 0, 0, std::string_view(item)});
     } else if constexpr (is_span<T>) {
         for (const auto& v : item) put_item(w, v);
+    } else if constexpr (is_joined<T> && requires { w.put_joined(item.values, separator_text(item.separator)); }) {
+        w.put_joined(item.values, separator_text(item.separator));
     } else if constexpr (is_joined<T>) {
         for (std::size_t i = 0; i < item.values.size(); ++i) {
             if (i > 0) put_item(w, item.separator);

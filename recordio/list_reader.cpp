@@ -40,17 +40,11 @@ bool ListReader::cr_ends_line() {
     return false;
 }
 
-// The steps of every value, inlined into get(): a call per step would cost as much as the step.
-[[gnu::always_inline]] inline bool ListReader::next() {
-    if (quit_) return false;
-    if (repeat_left_ > 0) {
-        --repeat_left_;
-        return !value_.empty();
-    }
+[[gnu::always_inline]] inline bool ListReader::reach_value(bool stop_at_cr) {
     for (;;) {
         if (p_ == end_ && !more()) {
             unit_.in_consume(p_);
-            fail_end_of_file(op::list_in);
+            return false;
         }
         const char c = *p_;
         if (is_blank(c)) {
@@ -58,10 +52,28 @@ bool ListReader::cr_ends_line() {
         } else if (c == '\n') {
             ++p_;
             unit_.in_line_ended();
-        } else if (c != '\r' || !cr_ends_line()) {
-            break;
+        } else if (c != '\r' || (stop_at_cr && (p_ + 1 == end_ || p_[1] != '\n')) || !cr_ends_line()) {
+            return true;
         }
     }
+}
+
+bool ListReader::ends_before_value() {
+    // A CR whose LF is not in the window is left to the READ: reading on for the LF may meet the
+    // end, and the READ that follows must find the unit as the READ it stands for would.
+    if (!reach_value(/*stop_at_cr=*/true)) return true;
+    unit_.in_consume(p_);
+    return false;
+}
+
+// The steps of every value, inlined into get(): a call per step would cost as much as the step.
+[[gnu::always_inline]] inline bool ListReader::next() {
+    if (quit_) return false;
+    if (repeat_left_ > 0) {
+        --repeat_left_;
+        return !value_.empty();
+    }
+    if (!reach_value(/*stop_at_cr=*/false)) fail_end_of_file(op::list_in);
     if (first_line_ == 0) first_line_ = unit_.line_number();
     last_line_ = unit_.line_number();
     if (*p_ == ',') {

@@ -27,10 +27,19 @@ public:
     void get(float& item);
     // Ends the statement: the rest of the line that held the last value is discarded.
     void end(detail::Outcome& status);
+    // Passes the blanks and line ends before the next value, as a READ of one item does before
+    // it: true when the file ends first, the unit then at its end (and the end met), as after a
+    // READ that met it; false with the unit at the value. So the end of a file of values is found
+    // without failing a READ there, which costs a sample of a few hundred pairs a twentieth of
+    // its time.
+    bool ends_before_value();
 
 private:
     // Moves to the next value (true: in value_) or null (false).
     bool next();
+    // Passes blanks and line ends; false when the file ends first (the unit at its end). With
+    // stop_at_cr, a CR whose LF is not in the window counts as the value's start.
+    bool reach_value(bool stop_at_cr);
     void scan_value();
     // After a value: blanks on the same line, then at most one comma belong to its separator.
     void skip_separator();

@@ -70,7 +70,8 @@ template <class Each>
 void read_pairs_until_end(int unit, float& x, float& y, Each&& each) {
     for (;;) {
         detail::read_plain_pairs(unit, x, y, each);
-        if (!read_or_end(unit, list_io, x, y)) return;
+        // The end of the file most often follows the last plain line: met without failing a READ.
+        if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
         each();
     }
 }

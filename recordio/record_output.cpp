@@ -17,6 +17,10 @@ void RecordOutput::emit() {
     size_ = 0;
 }
 
+void RecordOutput::emit_copies(std::string_view record, std::size_t count) {
+    if (const int error = unit_.write_copies(record, count)) fail_system(op::write, error);
+}
+
 void RecordOutput::finish() {
     emit();
     if (unit_.flushes_each_statement()) {

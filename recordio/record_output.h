@@ -18,6 +18,7 @@ public:
 
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
+    std::string_view text() const { return {buffer_.data(), size_}; }
     // Room for n more characters at the end of the record, every one of which the caller writes.
     // The `slack` characters after them are the buffer's too: an edit may fill a short field in
     // one block of that size and then write over the part it does not use.
@@ -42,6 +43,8 @@ public:
 
     // The record goes to the unit, and a new one begins.
     void emit();
+    // As many records as count, each the text given, go to the unit after the ones emitted.
+    void emit_copies(std::string_view record, std::size_t count);
     // Ends the WRITE: its last record goes to the unit, and a console's to the stream at once.
     void finish();
 

@@ -90,4 +90,11 @@ void flush_all_units() {
     }
 }
 
+bool detail::list_input_ends(int number) {
+    bool ends = false;
+    const Outcome outcome = run_statement(number, Statement::read, nullptr, OnFailure::end_branch,
+                                          [&](Unit& unit, Outcome&) { ends = ListReader(unit).ends_before_value(); });
+    return ends || !outcome.ok();
+}
+
 }  // namespace recordio

@@ -79,6 +79,13 @@ template <FormatOrList F, class... Items>
     return detail::read(unit, format, OnFailure::end_branch, items...).ok();
 }
 
+namespace detail {
+// A list-directed READ that ends before its first value: passes the blanks and line ends there
+// and returns true, as read_or_end() returns false, when the file ends before a value; false
+// with the unit at the value, for the READ itself. Meeting the end this way fails no statement.
+bool list_input_ends(int unit);
+}  // namespace detail
+
 // A READ that returns every failure as its status (IOSTAT=, IOMSG=). After a failure the next
 // READ of the unit begins on the line after the one where it failed.
 template <FormatOrList F, class... Items>

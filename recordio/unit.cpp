@@ -151,22 +151,34 @@ int Unit::sync() {
     return fd_ >= 0 && named() && file_size_ > 0 ? platform::sync(fd_) : 0;
 }
 
-int Unit::write_record(std::string_view record) {
+int Unit::write_copies(std::string_view record, std::size_t count) {
     const std::string_view end = platform::line_end();
     const std::size_t size = record.size() + end.size();
     UnitGuard guard;
-    if (out_size_ + size > out_capacity_) {
-        if (const int error = write_out()) return error;
-        if (size > out_capacity_) {
-            // A record longer than the buffer: the buffer grows to hold it whole.
-            out_ = std::make_unique<char[]>(size);
-            out_capacity_ = size;
+    while (count > 0) {
+        if (out_size_ + size > out_capacity_) {
+            if (const int error = write_out()) return error;
+            if (size > out_capacity_) {
+                // A record longer than the buffer: the buffer grows to hold it whole.
+                out_ = std::make_unique<char[]>(size);
+                out_capacity_ = size;
+            }
         }
+        // As many copies as the buffer holds: the first one built, then the copies made so far
+        // copied after themselves.
+        const std::size_t room = (out_capacity_ - out_size_) / size;
+        const std::size_t copies = count < room ? count : room;
+        char* at = out_.get() + out_size_;
+        std::memcpy(at, record.data(), record.size());
+        std::memcpy(at + record.size(), end.data(), end.size());
+        for (std::size_t made = 1; made < copies;) {
+            const std::size_t more = made < copies - made ? made : copies - made;
+            std::memcpy(at + made * size, at, more * size);
+            made += more;
+        }
+        out_size_ += copies * size;
+        count -= copies;
     }
-    char* at = out_.get() + out_size_;
-    std::memcpy(at, record.data(), record.size());
-    std::memcpy(at + record.size(), end.data(), end.size());
-    out_size_ += size;
     return 0;
 }
 

@@ -59,7 +59,9 @@ public:
     std::int64_t line_number() const { return lines_ended_ + (end_met_ && after_line_end_ ? 0 : 1); }
 
     // Writing: appends one record and the line end. Returns 0, or the errno of a failed write.
-    int write_record(std::string_view record);
+    int write_record(std::string_view record) { return write_copies(record, 1); }
+    // Appends count copies of the record, each with its line end (count records at once).
+    int write_copies(std::string_view record, std::size_t count);
     // Writes out the buffered records; returns 0 or the errno of the failed write.
     int flush();
     // Writes them out, and a file written to on its disk: 0 or the errno of the write or write-back.

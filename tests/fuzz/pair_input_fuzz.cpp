@@ -4,8 +4,9 @@
 // by a READ of two reals; unit 16 by that READ alone, line by line, the lines read in bulk from
 // inside the bulk path's callback. Every line read in bulk must be one the
 // READ reads with the same two values, and every READ after the bulk path stops must give the
-// same status, lines and values as on unit 16. The first byte of an input places the file in the
-// unit's first block (input_file.h). After it, either the byte 'R' and a seed of random lines
+// same status, lines and values as on unit 16; where the bulk path finds the file's end before
+// a value without a READ, the READ on unit 16 must meet the end there. The first byte of an
+// input places the file in the unit's first block (input_file.h). After it, either the byte 'R' and a seed of random lines
 // (values short and long, with exponents, signs, nulls, repeats and slashes, separators and
 // line ends, mostly the common line of two values), or the file itself.
 #include <bit>
@@ -126,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (n < most_reads) {
         recordio::detail::read_plain_pairs(15, x, y, each);
         ++n;
+        // The end of the file found before a value, where the READ would meet it: the READ on
+        // unit 16 meets it there too, and the READs after the end fail alike on both units.
+        if (recordio::detail::list_input_ends(15)) {
+            const IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
+            if (read.kind != IoStatus::Kind::end_of_file) fuzzmodel::disagree("the end before a value, not the READ's", n);
+            ++n;
+            const IoStatus bulk_after = recordio::read_status(15, recordio::list_io, x, y);
+            const IoStatus read_after = recordio::read_status(16, recordio::list_io, rx, ry);
+            same(bulk_after, read_after, x, y, rx, ry, n);
+            break;
+        }
         const IoStatus bulk = recordio::read_status(15, recordio::list_io, x, y);
         const IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
         same(bulk, read, x, y, rx, ry, n);

@@ -117,4 +117,70 @@ TEST_F(ListWrite, AnItemIsNeverSplit) {
               " 5\n " + long_text + "\n 6\n");
 }
 
+// The same items handed over one at a time: the path a joined row of integers shortcuts.
+std::string items_one_by_one(const std::vector<std::int32_t>& values, std::string_view separator) {
+    return written_to_file(unit, [&] {
+        write(unit, list_io, recordio::each(static_cast<int>(values.size()), [&](int k, auto emit) {
+                  if (k > 0) emit(separator);
+                  emit(values[static_cast<std::size_t>(k)]);
+              }));
+    });
+}
+
+TEST_F(ListWrite, AJoinedRowIsTheSameLinesAsItsItemsOneByOne) {
+    // Runs of one value long enough for lines to be copied, of every length of item, with
+    // widths all around the wrap, runs broken by other values just before and after a wrap,
+    // and separators of every length the rule sees.
+    std::vector<std::vector<std::int32_t>> rows;
+    for (const std::int32_t value : {0, 7, 10, 99, 1000, -1, -45, 123456789, 2147483647, -2147483647 - 1}) {
+        for (std::size_t n = 1; n <= 120; ++n) rows.emplace_back(n, value);
+        rows.emplace_back(1000, value);
+    }
+    for (std::size_t at = 0; at < 120; ++at) {
+        for (const std::int32_t other : {1, 12, 12345}) {
+            std::vector<std::int32_t> row(200, 0);
+            row[at] = other;
+            row[199 - at / 2] = other;
+            rows.push_back(row);
+        }
+    }
+    std::uint32_t seed = 12345;
+    for (int r = 0; r < 40; ++r) {
+        std::vector<std::int32_t> row(600 + r * 37);
+        for (auto& v : row) {
+            seed = seed * 1664525u + 1013904223u;
+            // Mostly 0, runs of 1, and now and then a count of a few digits.
+            const std::uint32_t pick = seed >> 24;
+            v = pick < 200 ? 0 : pick < 240 ? 1 : static_cast<std::int32_t>(seed % 100000);
+        }
+        rows.push_back(row);
+    }
+    for (const std::string separator : {",", "\t", "", "ab", "abc"}) {
+        for (const auto& row : rows) {
+            const std::string one_by_one = items_one_by_one(row, separator);
+            const std::string row_at_once = written_to_file(unit, [&] {
+                write(unit, list_io, joined(std::span<const std::int32_t>(row), std::string_view(separator)));
+            });
+            ASSERT_EQ(row_at_once, one_by_one) << "separator '" << separator << "', " << row.size() << " values, first "
+                                               << row[0];
+        }
+    }
+}
+
+TEST_F(ListWrite, FiveThousandZerosInLinesOfEighty) {
+    // Worked out by hand: " 0" and 26 of ", 0" make 80 columns, and a comma would reach the
+    // 81st: the first line holds 27 zeros and ends before a comma. Each line after it begins
+    // " ," (a character item first on a line has its blank), then " 0" and 25 of ", 0": 79
+    // columns, and the next comma would make 80.
+    const std::vector<std::int32_t> zeros(5000, 0);
+    std::string expected = " 0" + repeated(", 0", 26) + "\n";
+    std::size_t left = 5000 - 27;
+    while (left > 0) {
+        const std::size_t on_line = left < 26 ? left : 26;
+        expected += " ," + repeated(" 0,", static_cast<int>(on_line) - 1) + " 0\n";
+        left -= on_line;
+    }
+    EXPECT_EQ(counts_joined(zeros), expected);
+}
+
 }  // namespace

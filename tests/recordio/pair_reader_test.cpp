@@ -1,4 +1,5 @@
 // Pairs read until the end: what the callback may do, the same whether a line is read in bulk or by the READ.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +12,20 @@
 #include "recordio/pair_reader.h"
 #include "recordio/statements.h"
 #include "test_support.h"
+
+// Every C++ exception thrown in this program passes here first, and is counted: the end of a
+// file of pairs is to be met without one.
+namespace {
+int exceptions_thrown = 0;
+}
+
+extern "C" [[noreturn]] void __cxa_throw(void* thrown, void* type, void (*destroy)(void*)) {
+    using Throw = void (*)(void*, void*, void (*)(void*));
+    static const auto next = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    ++exceptions_thrown;
+    next(thrown, type, destroy);
+    __builtin_unreachable();
+}
 
 namespace {
 
@@ -85,6 +100,86 @@ TEST_F(PairReaderDeathTest, ReadingPairsFromInsideAStatementIsRefused) {
             << input.what;
         EXPECT_EQ(rtest::read_file("outer.txt"), "   7\n") << input.what;
         std::remove("outer.txt");
+    }
+}
+
+// What the loop and the READ after it see: the pairs, and the status of that READ.
+struct Seen {
+    std::vector<std::pair<float, float>> pairs;
+    IoStatus after;
+    int exceptions = 0;
+};
+
+template <class Loop>
+Seen seen_by(const std::string& bytes, Loop loop) {
+    rtest::write_file("sample.txt", bytes);
+    Seen seen;
+    recordio::open(15, "sample.txt", Status::old_file);
+    float x = -1, y = -1;
+    const int before = exceptions_thrown;
+    loop(x, y, [&] { seen.pairs.emplace_back(x, y); });
+    seen.exceptions = exceptions_thrown - before;
+    float a = -1, b = -1;
+    seen.after = recordio::read_status(15, list_io, a, b);
+    recordio::close(15);
+    return seen;
+}
+
+TEST_F(PairReader, TheEndOfTheFileIsMetAsTheReadLoopMeetsItWithoutAnException) {
+    // The window holds 64 KiB: the padding puts blanks, line ends and a CR LF across its end.
+    const std::string to_window_end(65536 - 8, ' ');
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool without_exception;  // the end follows plain lines and line ends only
+    } cases[] = {
+        {"a line end last", "1 2\n3 4\n", true},
+        {"CR LF last", "1 2\r\n3 4\r\n", true},
+        {"blank lines and blanks after the last line", "1 2\n3 4\n\n  \t\n \r\n   ", true},
+        {"no line end after the last pair", "1 2\n3 4", false},
+        {"half a pair last", "1 2\n3", false},
+        {"a READ's line last", "1 2\n3 4 /\n", false},
+        {"an empty file", "", true},
+        {"only blank lines", "\n\n \r\n", true},
+        {"blanks across the window's end", "1 2\n" + to_window_end + std::string(100, ' ') + "\n", true},
+        {"line ends across the window's end", "1 2\n" + std::string(70000, '\n'), true},
+        // A CR last in the window is left to the READ (reading on for its LF may meet the end).
+        {"CR LF across the window's end", "1 2\n" + to_window_end + "   \r\n", false},
+        {"a pair after the window's end", "1 2\n" + to_window_end + "   \r\n5 6\n\n", true},
+        {"CR LF across the window's end, no end after", "1 2\n" + to_window_end + "   \r\n5 6", false},
+    };
+    for (const auto& c : cases) {
+        const Seen by_read = seen_by(c.bytes, [](float& x, float& y, auto each) {
+            while (recordio::read_or_end(15, list_io, x, y)) each();
+        });
+        const Seen in_bulk = seen_by(c.bytes, [](float& x, float& y, auto each) {
+            recordio::read_pairs_until_end(15, x, y, each);
+        });
+        EXPECT_EQ(in_bulk.pairs, by_read.pairs) << c.what;
+        EXPECT_EQ(in_bulk.after.kind, IoStatus::Kind::end_of_file) << c.what;
+        EXPECT_EQ(in_bulk.after.message, by_read.after.message) << c.what;
+        EXPECT_EQ(in_bulk.after.first_line, by_read.after.first_line) << c.what;
+        EXPECT_EQ(in_bulk.after.last_line, by_read.after.last_line) << c.what;
+        if (c.without_exception) {
+            EXPECT_EQ(in_bulk.exceptions, 0) << c.what;
+        }
+        EXPECT_GE(by_read.exceptions, 1) << c.what;  // the counting itself is seen to work
+    }
+}
+
+TEST_F(PairReaderDeathTest, ALoneCrAfterThePairsIsTheReadsInvalidNumber) {
+    // A CR without its LF at the end of the file: the READ scans it as a value, on either path.
+    for (const std::string& bytes : {std::string("1 2\n \r"), "1 2\n" + std::string(65536 - 8 + 3, ' ') + "\r"}) {
+        rtest::write_file("sample.txt", bytes);
+        EXPECT_EXIT(
+            {
+                recordio::open(15, "sample.txt", Status::old_file);
+                float x = 0;
+                float y = 0;
+                recordio::read_pairs_until_end(15, x, y, [] {});
+            },
+            ::testing::KilledBySignal(SIGABRT), "invalid number")
+            << bytes.size();
     }
 }
 
