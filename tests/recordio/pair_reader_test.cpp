@@ -1,5 +1,4 @@
 // Pairs read until the end: what the callback may do, the same whether a line is read in bulk or by the READ.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -13,18 +12,19 @@
 #include "recordio/statements.h"
 #include "test_support.h"
 
-// Every C++ exception thrown in this program passes here first, and is counted: the end of a
-// file of pairs is to be met without one.
+// Every C++ exception that the runtime and these tests throw passes here first, and is counted:
+// the end of a file of pairs is to be met without one. The test program is linked with
+// --wrap=__cxa_throw, so that calls of __cxa_throw in its objects and the runtime reach this
+// function, and __real___cxa_throw is the C++ library's (or a sanitizer's hook on it).
 namespace {
 int exceptions_thrown = 0;
 }
 
-extern "C" [[noreturn]] void __cxa_throw(void* thrown, void* type, void (*destroy)(void*)) {
-    using Throw = void (*)(void*, void*, void (*)(void*));
-    static const auto next = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+extern "C" [[noreturn]] void __real___cxa_throw(void* thrown, void* type, void (*destroy)(void*));
+
+extern "C" [[noreturn]] void __wrap___cxa_throw(void* thrown, void* type, void (*destroy)(void*)) {
     ++exceptions_thrown;
-    next(thrown, type, destroy);
-    __builtin_unreachable();
+    __real___cxa_throw(thrown, type, destroy);
 }
 
 namespace {
