@@ -47,6 +47,18 @@ float exact_width_covering(float value, std::int32_t n) {
     }
 }
 
+OwnClasses own_classes_hold(float value, float width, std::int32_t n) {
+    if (!covers(value, width, n)) return {OwnClasses::short_of, 0};
+    const std::int64_t reached = rules::classes_to_cover(value, width).value_or(n);
+    // Half of the classes at the least: 7 of 14, 14 of 27, 8 of 16.
+    const bool full = value == 0 || 2 * reached >= n;
+    return {full ? OwnClasses::full : OwnClasses::sparse, reached};
+}
+
+float advised_width(float value, float width, std::int32_t n) {
+    return own_classes_hold(value, width, n).fill == OwnClasses::full ? width : exact_width_covering(value, n);
+}
+
 std::optional<float> grid_limit(float width, std::int64_t n) {
     const double limit = static_cast<double>(n) * width;
     if (!std::isfinite(width) || limit > std::numeric_limits<float>::max()) return std::nullopt;
@@ -82,13 +94,14 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
 
     for (const converter::ConverterBuild& b : converter::delivered_builds()) {
         out << "  for " << b.program << " (" << b.nx() << " X classes, " << b.ny() << " Y classes): ";
-        if (covers(x_max, b.dx(), b.nx()) && covers(y_max, b.dy(), b.ny())) {
+        const OwnClasses own_x = own_classes_hold(x_max, b.dx(), b.nx()), own_y = own_classes_hold(y_max, b.dy(), b.ny());
+        if (own_x.fill == OwnClasses::full && own_y.fill == OwnClasses::full) {
             out << "XMAX " << number(static_cast<double>(b.nx()) * b.dx()) << " YMAX "
                 << number(static_cast<double>(b.ny()) * b.dy()) << " DX " << number(b.dx()) << " DY " << number(b.dy())
                 << ", the build's own classes: every scaling option is right\n";
             continue;
         }
-        const float dx = exact_width_covering(x_max, b.nx()), dy = exact_width_covering(y_max, b.ny());
+        const float dx = advised_width(x_max, b.dx(), b.nx()), dy = advised_width(y_max, b.dy(), b.ny());
         const auto xmax = grid_limit(dx, b.nx()), ymax = grid_limit(dy, b.ny());
         if (!xmax || !ymax) {
             // The limit would be beyond the largest number that xybinner reads.
@@ -96,8 +109,26 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
                 << " in " << (xmax ? b.ny() : b.nx()) << " classes\n";
             continue;
         }
+        // Why not the build's own classes, for each axis where its width is not kept.
+        std::string why;
+        bool sparse = false;
+        const auto reason = [&](const char* axis, float value, const OwnClasses& own, float width, std::int32_t n) {
+            if (own.fill == OwnClasses::full) return;
+            why += why.empty() ? "; not the build's own classes: " : " and ";
+            why += std::string(axis) + " up to " + number(value);
+            if (own.fill == OwnClasses::short_of) {
+                why += " is not counted by its " + std::to_string(n) + " classes of " + number(width);
+            } else {
+                why += " would fill only " + std::to_string(own.reached) + " of its " + std::to_string(n) +
+                       " classes of " + number(width);
+                sparse = true;
+            }
+        };
+        reason("X", x_max, own_x, b.dx(), b.nx());
+        reason("Y", y_max, own_y, b.dy(), b.ny());
+        if (sparse) why += " (less than half)";
         out << "XMAX " << number(static_cast<double>(b.nx()) * dx) << " YMAX " << number(static_cast<double>(b.ny()) * dy)
-            << " DX " << number(dx) << " DY " << number(dy)
+            << " DX " << number(dx) << " DY " << number(dy) << why
             << "; with these widths only scaling option 1 gives the true X and Y"
                " (as fractions of the largest class centre)\n";
     }

@@ -12,6 +12,21 @@ namespace prep {
 // class bound is the decimal number it prints as) with which n classes count the value.
 float exact_width_covering(float value, std::int32_t n);
 
+// How a build's own classes on one axis hold the values up to the largest: they are full enough
+// when the value reaches at least half of their n classes (or is 0, which every width puts in the
+// first class), sparse when the value lies in fewer than half, short when it lies at or beyond
+// their end. reached is the number of classes from the first up to the one holding the value.
+struct OwnClasses {
+    enum Fill { full, sparse, short_of } fill;
+    std::int64_t reached;
+};
+OwnClasses own_classes_hold(float value, float width, std::int32_t n);
+
+// The width advised on one axis of a build whose n classes have the width: the build's own when
+// they are full enough, else the finest exact width with which n classes count the value, so that
+// the values spread over the grid.
+float advised_width(float value, float width, std::int32_t n);
+
 // n classes of the width as the limit that xybinner reads (single precision); empty when the
 // width is not finite or the limit lies beyond the largest single-precision number.
 std::optional<float> grid_limit(float width, std::int64_t n);

@@ -14,6 +14,7 @@
 #include "rules/age_field.h"
 #include "rules/device_names.h"
 #include "cell_value.h"
+#include "converter/build_table.h"
 #include "grid_advice.h"
 #include "stems.h"
 #include "table_reader.h"
@@ -236,6 +237,85 @@ TEST(Advice, GridLimit) {
     EXPECT_FALSE(prep::grid_limit(std::numeric_limits<float>::infinity(), 1).has_value());
     EXPECT_EQ(prep::exact_width_covering(12, 14), 1.0f);   // 12 < 14
     EXPECT_EQ(prep::exact_width_covering(54, 27), 2.5f);   // 54 is not below 27 * 2
+}
+
+// The build of the delivered table with the name, so that its classes come from its own line.
+const converter::ConverterBuild& build(std::string_view program) {
+    for (const converter::ConverterBuild& b : converter::delivered_builds())
+        if (b.program == program) return b;
+    ADD_FAILURE() << program << " is not a delivered build";
+    return converter::delivered_builds().front();
+}
+
+TEST(Advice, DataRangesAgainstTheClassesTheyFill) {
+    // Largest X and Y against each build's own classes (cubestacker4: 14 X classes of 1 and 27 Y
+    // of 2; cubestacker3: 14 of 50 and 16 of 100), worked out by hand: the classes reached, and
+    // the widths advised, the build's own only when the values reach half of its classes.
+    struct Case {
+        float x, y;
+        const char* program;
+        prep::OwnClasses::Fill fill_x, fill_y;
+        std::int64_t reached_x, reached_y;  // for a full or sparse axis
+        float dx, dy;
+    };
+    using F = prep::OwnClasses;
+    const std::vector<Case> cases = {
+        // The bundled examples keep their builds' own classes.
+        {12.96f, 53.53f, "cubestacker4", F::full, F::full, 13, 27, 1, 2},    // leptoporus
+        {688.6f, 1429.7f, "cubestacker3", F::full, F::full, 14, 15, 50, 100},  // menardii
+        // Crabs of 15-55 mm: 2 of 14 and 1 of 16 classes; 14 * 4 = 56 > 55, 16 * 3 = 48 < 52.5 < 64.
+        {55, 52.5f, "cubestacker3", F::sparse, F::sparse, 2, 1, 4, 4},
+        // X beyond cubestacker4's 14 classes of 1: the finest exact width; Y keeps its own 2.
+        {55, 52.5f, "cubestacker4", F::short_of, F::full, 0, 27, 4, 2},
+        // Half exactly: 6 lies in the 7th of 14 classes of 1, 26 in the 14th of 27 classes of 2.
+        {6, 26, "cubestacker4", F::full, F::full, 7, 14, 1, 2},
+        // Just below half: 5.99 in the 6th class; 14 * 0.5 = 7 > 5.99, 14 * 0.375 = 5.25 is not.
+        // 25.99 in the 13th of 27 classes of 2; 27 * 1 = 27 > 25.99, 27 * 0.75 = 20.25 is not.
+        {5.99f, 25.99f, "cubestacker4", F::sparse, F::sparse, 6, 13, 0.5f, 1},
+        // A value on the build's last bound is beyond its classes: 54 is not below 27 * 2.
+        {14, 54, "cubestacker4", F::short_of, F::short_of, 0, 0, 1.25f, 2.5f},
+        // 0 lies in the first class of every width: no width spreads it, the own is kept.
+        {0, 1200, "cubestacker3", F::full, F::full, 1, 13, 50, 100},
+    };
+    for (const Case& c : cases) {
+        const converter::ConverterBuild& b = build(c.program);
+        const std::string what = std::string(c.program) + " X " + std::to_string(c.x) + " Y " + std::to_string(c.y);
+        const prep::OwnClasses ox = prep::own_classes_hold(c.x, b.dx(), b.nx());
+        const prep::OwnClasses oy = prep::own_classes_hold(c.y, b.dy(), b.ny());
+        EXPECT_EQ(ox.fill, c.fill_x) << what;
+        EXPECT_EQ(oy.fill, c.fill_y) << what;
+        if (c.fill_x != F::short_of) {
+            EXPECT_EQ(ox.reached, c.reached_x) << what;
+        }
+        if (c.fill_y != F::short_of) {
+            EXPECT_EQ(oy.reached, c.reached_y) << what;
+        }
+        EXPECT_EQ(prep::advised_width(c.x, b.dx(), b.nx()), c.dx) << what;
+        EXPECT_EQ(prep::advised_width(c.y, b.dy(), b.ny()), c.dy) << what;
+    }
+}
+
+TEST(Advice, LinesSayWhyNotTheBuildsOwnClasses) {
+    // The bundled examples' lines: the build's own classes.
+    EXPECT_NE(advice(12.96f, 53.53f).find("  for cubestacker4 (14 X classes, 27 Y classes): XMAX 14 YMAX 54 DX 1 DY 2, "
+                                          "the build's own classes: every scaling option is right\n"),
+              std::string::npos);
+    EXPECT_NE(advice(688.6f, 1429.7f).find("  for cubestacker3 (14 X classes, 16 Y classes): XMAX 700 YMAX 1600 DX 50 DY "
+                                           "100, the build's own classes: every scaling option is right\n"),
+              std::string::npos);
+    // Crabs: never cubestacker3's own classes, and the line says why.
+    const std::string crabs = advice(55, 52.5f);
+    EXPECT_NE(crabs.find("  for cubestacker3 (14 X classes, 16 Y classes): XMAX 56 YMAX 64 DX 4 DY 4; not the build's "
+                         "own classes: X up to 55 would fill only 2 of its 14 classes of 50 and Y up to 52.5 would "
+                         "fill only 1 of its 16 classes of 100 (less than half); with these widths only scaling "
+                         "option 1 gives the true X and Y (as fractions of the largest class centre)\n"),
+              std::string::npos)
+        << crabs;
+    EXPECT_NE(crabs.find("  for cubestacker4 (14 X classes, 27 Y classes): XMAX 56 YMAX 54 DX 4 DY 2; not the build's "
+                         "own classes: X up to 55 is not counted by its 14 classes of 1; with these widths"),
+              std::string::npos)
+        << crabs;
+    EXPECT_EQ(crabs.find("the build's own classes: every"), std::string::npos) << crabs;
 }
 
 // ---- the table reader ----

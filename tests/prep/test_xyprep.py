@@ -103,6 +103,7 @@ CASES = [
                       # X 12 lies below 14 classes of 1; Y 54 is not below 27 classes of 2, but
                       # below 27 of 2.5, the next width of 1, 1.25, 1.5 times a power of 2.
                       "  for cubestacker4 (14 X classes, 27 Y classes): XMAX 14 YMAX 67.5 DX 1 DY 2.5; "
+                      "not the build's own classes: Y up to 54 is not counted by its 27 classes of 2; "
                       "with these widths only scaling option 1 gives the true X and Y (as fractions of "
                       "the largest class centre)"],
     ),
