@@ -31,6 +31,13 @@ std::string grid_end(const std::string& width_typed, float width, std::int32_t n
     return exact.empty() ? number(static_cast<double>(n) * width) : exact;
 }
 
+// The delivered build that reads a grid of nx X and ny Y classes, or none.
+const converter::ConverterBuild* build_reading(std::int64_t nx, std::int64_t ny) {
+    for (const converter::ConverterBuild& b : converter::delivered_builds())
+        if (nx == b.nx() && ny == b.ny()) return &b;
+    return nullptr;
+}
+
 }  // namespace
 
 void write_grid(std::ostream& out, const std::optional<GridExtent>& grid, const TypedGrid& typed) {
@@ -88,17 +95,48 @@ void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_
         const auto kx = rules::classes_to_cover(std::max(x.max, 0.0f), grid->dx());
         const auto ky = rules::classes_to_cover(std::max(y.max, 0.0f), grid->dy());
         if (kx && ky) {
-            out << "The smallest limits that count " << every << " with these widths: XMAX "
-                << grid_end(typed.dx, grid->dx(), static_cast<std::int32_t>(*kx)) << " and YMAX "
-                << grid_end(typed.dy, grid->dy(), static_cast<std::int32_t>(*ky)) << " (" << *kx << " and " << *ky
-                << " classes";
-            if (*kx > 10000 || *ky > 10000) out << "; xybinner takes at most 10000";
-            out << ").\n";
+            const std::string limits = "XMAX " + grid_end(typed.dx, grid->dx(), static_cast<std::int32_t>(*kx)) +
+                                       " and YMAX " + grid_end(typed.dy, grid->dy(), static_cast<std::int32_t>(*ky)) +
+                                       " (" + std::to_string(*kx) + " and " + std::to_string(*ky) + " classes" +
+                                       (*kx > 10000 || *ky > 10000 ? "; xybinner takes at most 10000" : "") + ")";
+            // A grid that a build reads is not traded for one that none reads without saying so.
+            const converter::ConverterBuild* fitted = build_reading(grid->nx(), grid->ny());
+            const bool no_converter = fitted != nullptr && build_reading(*kx, *ky) == nullptr;
+            if (no_converter && *kx <= grid->nx() && *ky <= grid->ny()) {
+                out << "The limits as given count " << every << " and make " << fitted->program
+                    << "'s grid; the smallest that count " << every << " with these widths, " << limits
+                    << ", make a grid that no converter reads.\n";
+                return;
+            }
+            out << "The smallest limits that count " << every << " with these widths: " << limits
+                << (no_converter ? ", a grid that no converter reads" : "") << ".\n";
             return;
         }
     }
     out << (negative > 0 ? "Every other pair" : "Every pair") << " is counted with XMAX above " << number(x.max)
         << " and YMAX above " << number(y.max) << ".\n";
+}
+
+void write_spread(std::ostream& out, const Range& x, const Range& y, const GridExtent& grid) {
+    // The class of the largest value, on an axis where it lies inside the grid in fewer than a
+    // quarter of the classes; a largest value of 0 or less is in the first class of any width.
+    std::string parts;
+    int axes = 0;
+    const char* sparse_axis = "";
+    const auto axis = [&](const char* name, const Range& r, float width, std::int32_t n) {
+        if (r.empty() || !(r.max > 0)) return;
+        const auto k = rules::classes_to_cover(r.max, width);
+        if (!k || *k > n || 4 * *k >= n) return;
+        sparse_axis = name;
+        parts += std::string(axes++ == 0 ? "The largest " : " and the largest ") + name + " lies in class " +
+                 std::to_string(*k) + " of " + std::to_string(n);
+    };
+    axis("X", x, grid.dx(), grid.nx());
+    axis("Y", y, grid.dy(), grid.ny());
+    if (axes == 0) return;
+    out << parts << ": the pairs fill less than a quarter of the "
+        << (axes == 2 ? std::string("classes on both axes") : std::string(sparse_axis) + " classes")
+        << ", and narrower classes would spread them.\n";
 }
 
 void write_class_edges(std::ostream& out, std::int64_t count, const GridExtent& grid) {

@@ -1,4 +1,4 @@
-// The report's lines about the grid: its limits as typed, the converter build it fits, the limits that cover the pairs.
+// The report's lines about the grid: its limits as typed, the converter build it fits, the limits that cover the pairs, how far they spread.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,9 @@ void write_build_fit(std::ostream& out, const GridExtent& grid);
 // The smallest limits that would count every pair, or the lower bound that they must exceed.
 void write_limits(std::ostream& out, const Range& x, const Range& y, std::int64_t negative,
                   const std::optional<GridExtent>& grid, const TypedGrid& typed);
+
+// A warning when the largest X or Y lies in fewer than a quarter of the grid's classes on its axis.
+void write_spread(std::ostream& out, const Range& x, const Range& y, const GridExtent& grid);
 
 // How many pairs lie in another class than decimal arithmetic gives, and why.
 void write_class_edges(std::ostream& out, std::int64_t count, const GridExtent& grid);

@@ -248,6 +248,7 @@ int Report::finish(const ListScan& scan) {
     if (!findings_.empty() || findings_left_out_ > 0 || scan.folder_read_only) out_ << "\n";
     out_ << "The list holds " << count_of(scan.records, "record", "records") << ".\n";
     if (grid_) out_ << outside_ << " of " << count_of(pairs_, "pair", "pairs") << " outside the grid.\n";
+    if (grid_ && grid_->has_classes()) write_spread(out_, x_, y_, *grid_);
     write_limits(out_, x_, y_, negative_, grid_, typed_);
     if (grid_ && grid_->has_classes()) write_class_edges(out_, class_edges_, *grid_);
     switch (status_) {

@@ -62,7 +62,7 @@ printf '14 3\n-1 2\n13.5 53.9\n' >CORE01_0030cm_CL.txt
   echo 'The list holds 3 records.'
   echo '3 of 6 pairs outside the grid.'
   echo '1 pair has a negative X or Y, which no grid counts.'
-  echo 'The smallest limits that count every other pair with these widths: XMAX 15 and YMAX 88 (15 and 44 classes).'
+  echo 'The smallest limits that count every other pair with these widths: XMAX 15 and YMAX 88 (15 and 44 classes), a grid that no converter reads.'
   echo 'xybinner would stop before the end of the list: see above.'
 } >"$work/expected"
 check "decimal commas, header, outside" 2 "$work/expected" list.txt 14 54 1 2
@@ -319,6 +319,42 @@ timeout 20 "$xyscan" --ages fifo.txt >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "a FIFO as a grid file: exit status $status, expected 2"
 expect_line "a FIFO as a grid file" "$work/out" \
   'line 1 " 1.000 F_grd.txt": the grid file "F_grd.txt" is not a file: the converter stops here'
+
+# 8. How far the pairs spread over the classes, and the smallest limits beside the fit line.
+# Crabs of 15-55 mm; worked out by hand from 55 and 52.5 and the widths, the builds being
+# 14 x 27 classes (cubestacker4) and 14 x 16 (cubestacker3).
+mkdir "$work/spread" && cd "$work/spread"
+printf '15 20\n55 40\n30 52.5\n' >CRAB000000000001.txt
+printf '%s\n' CRAB000000000001.txt >crabs.txt
+printf '0 5\n0 7\n' >ZERO000000000001.txt
+printf '%s\n' ZERO000000000001.txt >zeros.txt
+no_warning='^The largest [XY] lies in class'
+# LIST XMAX YMAX DX DY | the warning line, or - for none | the limits line
+while IFS='|' read -r args warning limits; do
+  set -- $args
+  check "spread $args" 0 "" "$@"
+  if [ "$warning" = - ]; then
+    ! grep -q "$no_warning" "$work/out" || { fail "spread $args: a warning where none is due:"; cat "$work/out"; }
+  else
+    expect_line "spread $args" "$work/out" "$warning"
+  fi
+  expect_line "spread $args" "$work/out" "$limits"
+done <<'CASES'
+crabs.txt 700 1600 50 100|The largest X lies in class 2 of 14 and the largest Y lies in class 1 of 16: the pairs fill less than a quarter of the classes on both axes, and narrower classes would spread them.|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 100 and YMAX 100 (2 and 1 classes), make a grid that no converter reads.
+crabs.txt 56 64 4 4|-|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 56 and YMAX 56 (14 and 14 classes), make a grid that no converter reads.
+crabs.txt 56 1600 4 100|The largest Y lies in class 1 of 16: the pairs fill less than a quarter of the Y classes, and narrower classes would spread them.|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 56 and YMAX 100 (14 and 1 classes), make a grid that no converter reads.
+crabs.txt 56 224 4 14|-|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 56 and YMAX 56 (14 and 4 classes), make a grid that no converter reads.
+crabs.txt 56 320 4 20|The largest Y lies in class 3 of 16: the pairs fill less than a quarter of the Y classes, and narrower classes would spread them.|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 56 and YMAX 60 (14 and 3 classes), make a grid that no converter reads.
+crabs.txt 56 94.5 4 3.5|-|The smallest limits that count every pair with these widths: XMAX 56 and YMAX 56 (14 and 16 classes).
+crabs.txt 100 100 50 100|-|The smallest limits that count every pair with these widths: XMAX 100 and YMAX 100 (2 and 1 classes).
+zeros.txt 700 1600 50 100|The largest Y lies in class 1 of 16: the pairs fill less than a quarter of the Y classes, and narrower classes would spread them.|The limits as given count every pair and make cubestacker3's grid; the smallest that count every pair with these widths, XMAX 50 and YMAX 100 (1 and 1 classes), make a grid that no converter reads.
+CASES
+# Pairs beyond a build's grid: the smallest limits name a grid that no converter reads, and
+# no warning, since the pairs reach past the last class.
+check "spread beyond the grid" 1 "" crabs.txt 14 54 1 2
+! grep -q "$no_warning" "$work/out" || { fail "spread beyond the grid: a warning:"; cat "$work/out"; }
+expect_line "spread beyond the grid" "$work/out" \
+  'The smallest limits that count every pair with these widths: XMAX 56 and YMAX 54 (56 and 27 classes), a grid that no converter reads.'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
