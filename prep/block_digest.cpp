@@ -14,7 +14,9 @@ BlockDigest::BlockDigest() : free_(buffers) {
     }
 }
 
-BlockDigest::~BlockDigest() {
+BlockDigest::~BlockDigest() { finish_thread(); }
+
+void BlockDigest::finish_thread() {
     if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
@@ -64,14 +66,7 @@ void BlockDigest::hash_all() {
 }
 
 std::string BlockDigest::finish_hex() {
-    if (thread_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            finishing_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
+    finish_thread();
     return sha_.finish_hex();
 }
 

@@ -31,6 +31,8 @@ public:
 
 private:
     void hash_all();
+    // Lets the hashing thread take the blocks still queued, then waits for it to end.
+    void finish_thread();
 
     rules::Sha256 sha_;
     std::mutex mutex_;

@@ -115,20 +115,19 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
             const std::size_t mark = lines.size();
             float xv = 0, yv = 0;
             bool x_comma = false, y_comma = false;
-            if (const auto kind = read_cell_to(batch.cell(row, x_cell), decimal_commas, lines, xv, x_comma);
-                kind != CellValue::Kind::number) {
+            // Each value's text, then the blank or the line end after it; the first one that is
+            // not a number leaves the row out.
+            auto kept = [&](std::size_t cell, const char* axis, float& value, bool& comma, char after) {
+                const auto kind = read_cell_to(batch.cell(row, cell), decimal_commas, lines, value, comma);
+                if (kind == CellValue::Kind::number) {
+                    lines.push_back(after);
+                    return true;
+                }
                 lines.resize(mark);
-                leave_out(s, row.line, "X is " + reason(kind, batch.cell(row, x_cell)));
-                continue;
-            }
-            lines.push_back(' ');
-            if (const auto kind = read_cell_to(batch.cell(row, y_cell), decimal_commas, lines, yv, y_comma);
-                kind != CellValue::Kind::number) {
-                lines.resize(mark);
-                leave_out(s, row.line, "Y is " + reason(kind, batch.cell(row, y_cell)));
-                continue;
-            }
-            lines.push_back('\n');
+                leave_out(s, row.line, std::string(axis) + " is " + reason(kind, batch.cell(row, cell)));
+                return false;
+            };
+            if (!kept(x_cell, "X", xv, x_comma, ' ') || !kept(y_cell, "Y", yv, y_comma, '\n')) continue;
             survey.decimal_commas = survey.decimal_commas || x_comma || y_comma;
             ++s.pairs;
             pairs.added(lines.size() - mark);
