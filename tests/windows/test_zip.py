@@ -185,6 +185,16 @@ class Zip(unittest.TestCase):
         self.assertNotEqual(TWIN_ZIP.resolve().parent, ZIP.resolve().parent)
         self.assertEqual(TWIN_ZIP.read_bytes(), ZIP.read_bytes())
 
+    def test_every_program_carries_the_commits_time_not_the_builds(self):
+        # A PE header holds a time stamp; one taken from the clock makes every build a new file.
+        commit_time = int(subprocess.run(["git", "-C", str(ROOT), "log", "-1", "--format=%ct"],
+                                         capture_output=True, text=True, check=True).stdout)
+        for exe in sorted(self.top.glob("*.exe")):
+            data = exe.read_bytes()
+            header = int.from_bytes(data[0x3C:0x40], "little")
+            self.assertEqual(data[header:header + 4], b"PE\0\0", exe.name)
+            self.assertEqual(int.from_bytes(data[header + 8:header + 12], "little"), commit_time, exe.name)
+
     def test_the_examples_are_the_repositorys(self):
         for species in ("leptoporus", "menardii"):
             ours = sorted(p.name for p in (ROOT / "examples" / species).iterdir())
