@@ -65,6 +65,23 @@ std::optional<float> grid_limit(float width, std::int64_t n) {
     return static_cast<float>(limit);
 }
 
+std::optional<BuildGrid> advised_grid(float x_max, float y_max, float build_dx, float build_dy, std::int32_t nx,
+                                      std::int32_t ny, std::string& short_axis) {
+    BuildGrid grid;
+    grid.own_x = own_classes_hold(x_max, build_dx, nx);
+    grid.own_y = own_classes_hold(y_max, build_dy, ny);
+    grid.dx = advised_width(x_max, build_dx, nx);
+    grid.dy = advised_width(y_max, build_dy, ny);
+    const auto xmax = grid_limit(grid.dx, nx), ymax = grid_limit(grid.dy, ny);
+    if (!xmax || !ymax) {
+        short_axis = std::string(1, xmax ? 'Y' : 'X');
+        return std::nullopt;
+    }
+    grid.xmax = static_cast<double>(nx) * grid.dx;
+    grid.ymax = static_cast<double>(ny) * grid.dy;
+    return grid;
+}
+
 void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::string& dx_typed,
                        const std::string& dy_typed) {
     out << "Grid settings for xybinner (largest X " << number(x_max) << ", largest Y " << number(y_max) << "):\n";
@@ -94,19 +111,19 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
 
     for (const converter::ConverterBuild& b : converter::delivered_builds()) {
         out << "  for " << b.program << " (" << b.nx() << " X classes, " << b.ny() << " Y classes): ";
-        const OwnClasses own_x = own_classes_hold(x_max, b.dx(), b.nx()), own_y = own_classes_hold(y_max, b.dy(), b.ny());
-        if (own_x.fill == OwnClasses::full && own_y.fill == OwnClasses::full) {
-            out << "XMAX " << number(static_cast<double>(b.nx()) * b.dx()) << " YMAX "
-                << number(static_cast<double>(b.ny()) * b.dy()) << " DX " << number(b.dx()) << " DY " << number(b.dy())
-                << ", the build's own classes: every scaling option is right\n";
+        std::string short_axis;
+        const auto grid = advised_grid(x_max, y_max, b.dx(), b.dy(), b.nx(), b.ny(), short_axis);
+        if (!grid) {
+            // The limit would be beyond the largest number that xybinner reads.
+            out << "no grid of xybinner counts " << short_axis << " up to " << number(short_axis == "X" ? x_max : y_max)
+                << " in " << (short_axis == "X" ? b.nx() : b.ny()) << " classes\n";
             continue;
         }
-        const float dx = advised_width(x_max, b.dx(), b.nx()), dy = advised_width(y_max, b.dy(), b.ny());
-        const auto xmax = grid_limit(dx, b.nx()), ymax = grid_limit(dy, b.ny());
-        if (!xmax || !ymax) {
-            // The limit would be beyond the largest number that xybinner reads.
-            out << "no grid of xybinner counts " << (xmax ? "Y up to " + number(y_max) : "X up to " + number(x_max))
-                << " in " << (xmax ? b.ny() : b.nx()) << " classes\n";
+        const OwnClasses own_x = grid->own_x, own_y = grid->own_y;
+        const float dx = grid->dx, dy = grid->dy;
+        if (grid->own_classes()) {
+            out << "XMAX " << number(grid->xmax) << " YMAX " << number(grid->ymax) << " DX " << number(dx) << " DY "
+                << number(dy) << ", the build's own classes: every scaling option is right\n";
             continue;
         }
         // Why not the build's own classes, for each axis where its width is not kept.

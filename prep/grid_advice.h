@@ -31,6 +31,19 @@ float advised_width(float value, float width, std::int32_t n);
 // width is not finite or the limit lies beyond the largest single-precision number.
 std::optional<float> grid_limit(float width, std::int64_t n);
 
+// The grid advised for a build: the widths, the limits that give the build's classes, and how
+// the build's own classes hold the values on each axis (why they are not kept when they are not).
+struct BuildGrid {
+    float dx = 0, dy = 0;
+    double xmax = 0, ymax = 0;  // nx times dx, ny times dy: exact, as the widths are
+    OwnClasses own_x{}, own_y{};
+    bool own_classes() const { return own_x.fill == OwnClasses::full && own_y.fill == OwnClasses::full; }
+};
+// Empty when no grid of xybinner with the build's classes counts the values (a limit would lie
+// beyond the largest number that xybinner reads); `short_axis` is then "X" or "Y".
+std::optional<BuildGrid> advised_grid(float x_max, float y_max, float build_dx, float build_dy, std::int32_t nx,
+                                      std::int32_t ny, std::string& short_axis);
+
 // Writes the suggestions for pairs whose largest X and Y are given (both 0 or more). dx_typed
 // and dy_typed, when not empty, are widths that the researcher chose.
 void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::string& dx_typed,

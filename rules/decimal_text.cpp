@@ -107,4 +107,12 @@ std::string decimal_times(std::string_view typed, std::int64_t k) {
     return with_point;
 }
 
+std::string with_decimal_point(std::string_view number) {
+    std::string text(number);
+    if (text.find('.') != std::string::npos) return text;
+    const auto exponent = text.find_first_of("eE");
+    text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+    return text;
+}
+
 }  // namespace rules

@@ -28,4 +28,9 @@ std::int64_t decimal_floor_quotient(const Decimal& value, const Decimal& width);
 // not a decimal number that parse_decimal takes.
 std::string decimal_times(std::string_view typed, std::int64_t k);
 
+// A number's text as an answer at the programs' consoles: with its decimal point ("14" becomes
+// "14.0", "1e+20" becomes "1.0e+20"), so that it reads the same on every keyboard and in every
+// field, and a decimal comma is never needed.
+std::string with_decimal_point(std::string_view number);
+
 }  // namespace rules
