@@ -63,10 +63,13 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
     CLI::Option* version = app.add_flag("--version");
     std::vector<std::pair<const Argument*, CLI::Option*>> options;
     std::vector<CLI::Option*> form_flags(tool.forms.size(), nullptr);
+    std::vector<std::pair<const Argument*, CLI::Option*>> switches;
     for (std::size_t f = 0; f < tool.forms.size(); ++f) {
         for (const Argument& a : tool.forms[f].arguments) {
-            if (a.kind == Argument::Kind::flag) {
+            if (a.kind == Argument::Kind::flag && f > 0 && &a == &tool.forms[f].arguments.front()) {
                 form_flags[f] = app.add_flag(a.name);
+            } else if (a.kind == Argument::Kind::flag) {
+                switches.emplace_back(&a, app.add_flag(a.name));
             } else if (a.kind == Argument::Kind::option) {
                 CLI::Option* o = app.add_option(a.name)
                                      ->expected(0, 1)
@@ -100,6 +103,9 @@ std::optional<CommandLine> read_command_line(const Tool& tool, int argc, const c
         if (form_flags[f] != nullptr && form_flags[f]->count() > 0) line.form = f;
     const Form& form = tool.forms[line.form];
 
+    for (const auto& [argument, option] : switches) {
+        if (option->count() > 0) line.options[argument->name] = "";
+    }
     for (const auto& [argument, option] : options) {
         if (option->count() == 0) continue;
         const std::string& given = option->results().back();

@@ -17,7 +17,7 @@ struct CommandLine {
     bool version = false;     // --version: nothing else is looked at
     std::size_t form = 0;     // the form chosen (its flag given), 0 by default
     std::vector<std::string> positionals;
-    std::map<std::string, std::string, std::less<>> options;  // name -> value (the last one given)
+    std::map<std::string, std::string, std::less<>> options;  // name -> value (the last one given); a switch: ""
 
     bool has(std::string_view option) const { return options.contains(option); }
     // The option's value, or empty when it was not given.

@@ -12,7 +12,9 @@ namespace cli {
 struct Argument {
     enum class Kind { positional, option, flag };
     Kind kind = Kind::positional;
-    std::string name;   // "LIST", "--x", "-o"; a flag that chooses a form: "--ages"
+    // "LIST", "--x", "-o"; a flag first in a form other than the first chooses that form
+    // ("--ages"), any other flag is a switch that the command line has or has not ("--combined").
+    std::string name;
     std::string value;  // an option's value as the usage line calls it ("COL"); empty otherwise
     // The line or lines of --help; empty when the entry before describes this one too, as for
     // "XMAX YMAX" or "--x, --y". Lines after the first are indented by the tool.

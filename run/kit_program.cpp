@@ -1,6 +1,8 @@
 // Runs a program of the kit through the runtime's platform layer and keeps the end of what it writes.
 #include "kit_program.h"
 
+#include <csignal>
+
 #include "recordio/platform_child.h"
 #include "rules/ending_signals.h"
 
@@ -51,6 +53,8 @@ std::string ProgramRun::line_starting(std::string_view start) const {
 
 std::string ProgramRun::how_it_ended() const {
     if (!not_started.empty()) return program + " could not be started: " + not_started;
+    // An abort is how a program of the kit ends after its report of a failed operation.
+    if (signal == SIGABRT) return program + " ended abnormally after its report";
     if (signal != 0) return program + " was ended by signal " + std::to_string(signal);
     return program + " ended with status " + std::to_string(exit_status);
 }

@@ -161,6 +161,7 @@ def point_records(option, counts, dx, dy, age, zmax):
         for c in row:
             nspec = f32(nspec + c)
     x_last, y_last = centre(ncol - 1, dx), centre(nrow - 1, dy)
+    # Option 3 writes the count itself; options 1 and 2 the cell's share in per cent.
     return [point_record(option, centre(j, dx), centre(i, dy), x_last, y_last, age, zmax,
-                         percent(counts[i][j], nspec))
+                         float(counts[i][j]) if option == 3 else percent(counts[i][j], nspec))
             for j in range(ncol) for i in range(nrow)]
