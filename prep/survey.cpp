@@ -143,6 +143,7 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
     }
     // The reading thread ends before the reader's caller takes it back.
     ahead.reset();
+    survey.encoding = reader.encoding();
     if (!error.empty()) {
         survey.error = error;
     } else if (!pairs.error().empty()) {

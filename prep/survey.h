@@ -34,6 +34,7 @@ struct Survey {
     std::string error;  // the table could not be read: why
     Delimiter delimiter = Delimiter::comma;
     bool bom = false;
+    TextEncoding encoding = TextEncoding::ascii;  // as the whole table was read
     bool decimal_commas = false;
     std::int64_t rows = 0;
     std::vector<Sample> samples;  // in the order of their first row
