@@ -296,18 +296,24 @@ def check_reports(xyprep, tmp):
         got = (where / name / "age_list.txt").read_bytes() if (where / name / "age_list.txt").exists() else None
         if result.returncode != 0 or got != text_file(want):
             problems.append("ages %s: status %d, %r, %r" % (args, result.returncode, got, result.stderr.decode()))
-    # Names with a NUL, an escape and bytes that are not UTF-8: escaped on the console and in
-    # stems.csv; valid UTF-8 kept as it is; device names never a stem.
-    (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\n\xff\xfe!,1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
-    result = run(xyprep, where, ["n.csv", "names"] + cols)
-    out = result.stdout.decode("utf-8", errors="replace")
-    for line in ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', '________________.txt  1 pair  "\\xFF\\xFE!"',
-                 'Op__ra__________.txt  1 pair  "Op\u00e9ra"', 'NUL_a___________.txt  1 pair  "NUL.a"']:
-        if line not in out.splitlines():
-            problems.append("names: no line %r in %r" % (line, out))
-    stems = (where / "names" / "stems.csv").read_bytes() if result.returncode == 0 else b""
-    if b"a\\x00b\\x1B" not in stems or b"\\xFF\\xFE!" not in stems or "Op\u00e9ra".encode() not in stems:
-        problems.append("names in stems.csv: %r" % stems)
+    # Names with a NUL and an escape: escaped on the console and in stems.csv; valid UTF-8 kept
+    # as it is; device names never a stem. A table whose bytes are not UTF-8 is Windows-1252.
+    (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
+    (where / "w.csv").write_bytes(b'sample,x,y\n\xff\xfe!,1,2\nOp\xe9ra,1,2\n')
+    for table, folder, lines, names in [
+            ("n.csv", "names", ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', 'Op_ra___________.txt  1 pair  "Op\u00e9ra"',
+                                'NUL_a___________.txt  1 pair  "NUL.a"'], [b"a\\x00b\\x1B", "Op\u00e9ra".encode()]),
+            ("w.csv", "names1252", ['________________.txt  1 pair  "\u00ff\u00fe!"',
+                                    'Op_ra___________.txt  1 pair  "Op\u00e9ra"'],
+             ["\u00ff\u00fe!".encode(), "Op\u00e9ra".encode()])]:
+        result = run(xyprep, where, [table, folder] + cols)
+        out = result.stdout.decode("utf-8", errors="replace")
+        for line in lines:
+            if line not in out.splitlines():
+                problems.append("names: no line %r in %r" % (line, out))
+        stems = (where / folder / "stems.csv").read_bytes() if result.returncode == 0 else b""
+        if not all(name in stems for name in names):
+            problems.append("names in stems.csv: %r" % stems)
     return problems
 
 
