@@ -57,7 +57,7 @@ std::optional<std::size_t> unique_column(const std::vector<std::string>& header,
 
 // Sample name -> age as typed, from a table of two columns.
 bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, std::map<std::string, std::string>& ages,
-               std::string& error) {
+               bool& decimal_commas_seen, std::string& error) {
     prep::TableReader reader(path);
     prep::Row row;
     if (!reader.read_header(given, row)) {
@@ -75,6 +75,7 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
             return false;
         }
         const prep::CellValue age = prep::read_cell(row.fields[1], decimal_commas);
+        decimal_commas_seen = decimal_commas_seen || age.decimal_comma;
         const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
         const auto [at, added] = ages.try_emplace(row.fields[0], text);
         if (!added && !rules::same_age(at->second, text)) {
@@ -138,7 +139,7 @@ int run(const prep::Options& o) {
     if (with_ages) {
         std::map<std::string, std::string> ages;
         // The ages table is a file of its own: its delimiter is found from its own header.
-        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, why)) return failed(why);
+        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, survey.age_decimal_commas, why)) return failed(why);
         std::vector<std::string> refused;
         for (prep::Sample& s : survey.samples) {
             if (!o.ages.empty()) {

@@ -24,7 +24,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
 import rules  # noqa: E402  (the one model of the rules)
 import made_by  # noqa: E402  (the record of what made the folder)
 
-HEADER = "stem,sample,age,pairs,left_out\n"
+# stems.csv: a UTF-8 byte-order mark, so that a spreadsheet reads the names as UTF-8.
+HEADER = "\ufeffstem,sample,age,pairs,left_out\n"
 
 CASES = [
     dict(
@@ -61,8 +62,9 @@ CASES = [
             "age_list.txt": b"  1.25 Core_7__10_cm____grd.txt\n"
                             b"    3. B2_______________grd.txt\n"
                             b"    3. b2_____________2_grd.txt\n",
-            "stems.csv": (HEADER + 'Core_7__10_cm___,"Core 7, 10 cm",1.25,1,1\n'
-                          "B2______________,B2,3,1,0\nb2_____________2,b2,3,1,0\n").encode(),
+            # A semicolon table's own conventions: semicolons, and its decimal commas.
+            "stems.csv": ("\ufeffstem;sample;age;pairs;left_out\nCore_7__10_cm___;Core 7, 10 cm;1,25;1;1\n"
+                          "B2______________;B2;3;1;0\nb2_____________2;b2;3;1;0\n").encode(),
         },
         stdout_lines=['Table "table.txt": 4 rows, delimiter ";", decimal commas (written with points), '
                       'a byte-order mark (skipped).'],
