@@ -32,6 +32,15 @@ std::size_t utf8_sequence(std::string_view s) {
     return n;
 }
 
+bool is_utf8(std::string_view s) {
+    while (!s.empty()) {
+        const std::size_t n = utf8_sequence(s);
+        if (n == 0) return false;
+        s.remove_prefix(n);
+    }
+    return true;
+}
+
 std::size_t utf8_characters(std::string_view s) {
     std::size_t count = 0;
     while (!s.empty()) {

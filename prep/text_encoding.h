@@ -20,6 +20,9 @@ enum class TextEncoding {
 // overlong form, a surrogate, or a sequence that s cuts short.
 std::size_t utf8_sequence(std::string_view s);
 
+// Whether the whole text is valid UTF-8 (ASCII is).
+bool is_utf8(std::string_view s);
+
 // The number of characters in UTF-8 text; each byte that starts no valid sequence counts as one.
 std::size_t utf8_characters(std::string_view s);
 
