@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "recordio/platform.h"
 #include "rules/age_field.h"
 #include "block_digest.h"
 #include "cell_value.h"
@@ -228,6 +229,8 @@ int run(const prep::Options& o) {
 
 int main(int argc, char** argv) {
     rules::report_failed_writes_instead_of_dying();
+    // The report names samples as the table has them: letters beyond ASCII shown as such.
+    recordio::platform::show_utf8_on_console();
     try {
         int exit_status = 0;
         const auto options = prep::read_options(argc, argv, exit_status);
