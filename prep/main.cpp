@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "recordio/platform.h"
 #include "rules/age_field.h"
 #include "block_digest.h"
 #include "cell_value.h"
@@ -57,7 +58,7 @@ std::optional<std::size_t> unique_column(const std::vector<std::string>& header,
 
 // Sample name -> age as typed, from a table of two columns.
 bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, std::map<std::string, std::string>& ages,
-               std::string& error) {
+               bool& decimal_commas_seen, std::string& error) {
     prep::TableReader reader(path);
     prep::Row row;
     if (!reader.read_header(given, row)) {
@@ -75,6 +76,7 @@ bool read_ages(const std::string& path, std::optional<prep::Delimiter> given, st
             return false;
         }
         const prep::CellValue age = prep::read_cell(row.fields[1], decimal_commas);
+        decimal_commas_seen = decimal_commas_seen || age.decimal_comma;
         const std::string text = age.kind == prep::CellValue::Kind::number ? age.text : row.fields[1];
         const auto [at, added] = ages.try_emplace(row.fields[0], text);
         if (!added && !rules::same_age(at->second, text)) {
@@ -138,7 +140,7 @@ int run(const prep::Options& o) {
     if (with_ages) {
         std::map<std::string, std::string> ages;
         // The ages table is a file of its own: its delimiter is found from its own header.
-        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, why)) return failed(why);
+        if (!o.ages.empty() && !read_ages(o.ages, std::nullopt, ages, survey.age_decimal_commas, why)) return failed(why);
         std::vector<std::string> refused;
         for (prep::Sample& s : survey.samples) {
             if (!o.ages.empty()) {
@@ -190,6 +192,7 @@ int run(const prep::Options& o) {
               << prep::delimiter_name(survey.delimiter);
     if (survey.decimal_commas) std::cout << ", decimal commas (written with points)";
     if (survey.bom) std::cout << ", a byte-order mark (skipped)";
+    if (survey.encoding == prep::TextEncoding::windows_1252) std::cout << ", Windows-1252 (not UTF-8)";
     std::cout << ".\n";
     std::int64_t pairs = 0, left_out = survey.unnamed.left_out, files = 0;
     for (const prep::Sample& s : survey.samples) {
@@ -226,6 +229,8 @@ int run(const prep::Options& o) {
 
 int main(int argc, char** argv) {
     rules::report_failed_writes_instead_of_dying();
+    // The report names samples as the table has them: letters beyond ASCII shown as such.
+    recordio::platform::show_utf8_on_console();
     try {
         int exit_status = 0;
         const auto options = prep::read_options(argc, argv, exit_status);

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cell_value.h"
 #include "cli/command_line.h"
 #include "rules/typed_number.h"
+#include "text_encoding.h"
 
 namespace prep {
 
@@ -117,8 +119,12 @@ std::optional<Options> read_options(int argc, const char* const* argv, int& exit
     return o;
 }
 
-std::optional<std::size_t> find_column(const std::vector<std::string>& header, const std::string& col,
+std::optional<std::size_t> find_column(const std::vector<std::string>& header, const std::string& given,
                                        std::string& wrong) {
+    // The header is UTF-8 (a Windows-1252 table is decoded); a name typed on a Windows command
+    // line comes in the system's ANSI code page, which on Western European systems is
+    // Windows-1252: a name that is not UTF-8 is read as that, as a table is.
+    const std::string col = is_utf8(given) ? given : windows_1252_text(given);
     for (std::size_t k = 0; k < header.size(); ++k) {
         if (header[k] == col) return k;
     }
@@ -134,8 +140,15 @@ std::optional<std::size_t> find_column(const std::vector<std::string>& header, c
         wrong = "column " + col + ": the header has " + std::to_string(header.size()) + " columns";
         return std::nullopt;
     }
-    wrong = "no column \"" + col + "\" in the header";
+    wrong = "no column \"" + shown_text(col) + "\" in the header";
     if (matches > 1) wrong += " (" + std::to_string(matches) + " differ only in case)";
+    // The header's own names, so that a misspelt one is seen at once (the first few of a wide one).
+    constexpr std::size_t listed = 20;
+    wrong += "; its columns: ";
+    for (std::size_t k = 0; k < header.size() && k < listed; ++k) {
+        wrong += (k == 0 ? "\"" : ", \"") + shown_text(header[k]) + "\"";
+    }
+    if (header.size() > listed) wrong += ", ... (" + std::to_string(header.size()) + " columns)";
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // Writing the prepared folder: the pairs that the survey kept appended to their files chunk by chunk, the lists last.
 #include "prepared_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "cell_value.h"
 #include "made_by.h"
 #include "rules/ending_signals.h"
+#include "rules/missing_words.h"
 #include "rules/sha256.h"
 #include "rules/sample_names.h"
 
@@ -23,9 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A field of the stem table, quoted when it holds a comma, a quote, a line end or edge blanks.
-std::string csv_field(const std::string& text) {
-    const bool quote = text.find_first_of(",\"\n\r") != std::string::npos ||
+// A field of the stem table, quoted when it holds the delimiter, a quote, a line end or edge blanks.
+std::string csv_field(const std::string& text, char delimiter) {
+    const bool quote = text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) != std::string::npos ||
                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) return text;
     std::string q = "\"";
@@ -138,15 +140,28 @@ FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Su
         }
 
         // The lists last: a folder that holds them holds every sample file complete.
-        std::string grid_list, converter_list, stems = "stem,sample,age,pairs,left_out\n";
+        // The stem table opens in a spreadsheet as the table came from it: a semicolon table's
+        // conventions (semicolons, and decimal commas when its numbers had them) are those of a
+        // spreadsheet whose numbers use decimal commas, which would read "1.25" as a date; the
+        // byte-order mark makes it read the names as UTF-8, not in the system's code page.
+        const char d = survey.delimiter == Delimiter::semicolon ? ';' : ',';
+        const bool age_commas = d == ';' && (survey.decimal_commas || survey.age_decimal_commas);
+        std::string grid_list, converter_list, stems(rules::byte_order_mark);
+        for (const char* column : {"stem", "sample", "age", "pairs", "left_out"}) {
+            stems.append(stems.size() == rules::byte_order_mark.size() ? "" : std::string(1, d)).append(column);
+        }
+        stems.push_back('\n');
         for (const Sample& s : survey.samples) {
             if (s.pairs > 0) grid_list.append(s.stem).append(rules::sample_suffix).append("\n");
             if (with_ages && s.pairs > 0) {
                 converter_list.append(s.age_columns).append(" ").append(s.stem).append(rules::grid_suffix).append("\n");
             }
-            stems.append(s.stem).append(",").append(csv_field(shown_text(s.name, true))).append(",");
-            stems.append(csv_field(s.age)).append(",");
-            stems.append(std::to_string(s.pairs)).append(",").append(std::to_string(s.left_out)).append("\n");
+            std::string age = s.age;
+            if (age_commas) std::replace(age.begin(), age.end(), '.', ',');
+            stems.append(s.stem).push_back(d);
+            stems.append(csv_field(shown_text(s.name, true), d)).push_back(d);
+            stems.append(csv_field(age, d)).push_back(d);
+            stems.append(std::to_string(s.pairs)).append(1, d).append(std::to_string(s.left_out)).append("\n");
         }
         const std::string made_by = made_by_text(arguments, table_digest, ages_digest);
         std::vector<std::pair<const char*, const std::string*>> lists{{made_by_name, &made_by},

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "rules/device_names.h"
+#include "text_encoding.h"
 
 namespace prep {
 
@@ -30,9 +31,16 @@ std::string numbered(const std::string& base, int n) {
 }  // namespace
 
 std::string StemMaker::stem_for(std::string_view name) {
+    // A character, not a byte, is one place of the stem: a letter beyond ASCII (two or three
+    // bytes of UTF-8) is one "_", so that a table saved as UTF-8 or as Windows-1252, decoded to
+    // the same names, gives the same stems. A byte that starts no UTF-8 is one character too.
     std::string base;
-    for (const char c : name.substr(0, stem_length)) base.push_back(safe(static_cast<unsigned char>(c)) ? c : '_');
-    // isalnum in the C locale takes ASCII letters and digits only; bytes of UTF-8 became "_".
+    while (!name.empty() && base.size() < stem_length) {
+        const std::size_t n = utf8_sequence(name);
+        // isalnum in the C locale takes ASCII letters and digits only.
+        base.push_back(n == 1 && safe(static_cast<unsigned char>(name.front())) ? name.front() : '_');
+        name.remove_prefix(n == 0 ? 1 : n);
+    }
     base.resize(stem_length, '_');
     // Numbering keeps the part before the first dot or makes it longer with "_", which no
     // device name holds: the base alone decides.

@@ -13,9 +13,9 @@ namespace prep {
 // Hands out one stem per sample name, in the order asked.
 class StemMaker {
 public:
-    // The name with every character that a file name or a list record cannot hold safely on
-    // Linux and Windows (blanks, / \ : * ? " < > | , ; and anything not ASCII) made "_", cut or
-    // padded with "_" to 16 characters. A stem whose part before its first dot is a device name
+    // The name (UTF-8) with every character that a file name or a list record cannot hold safely
+    // on Linux and Windows (blanks, / \ : * ? " < > | , ; and anything not ASCII) made one "_",
+    // cut or padded with "_" to 16 characters. A stem whose part before its first dot is a device name
     // of Windows has that dot made "_" ("NUL.a" gives "NUL_a"), on every system, so that a
     // folder prepared anywhere holds the same stems. A stem that an earlier one has (letters
     // compared without case, as Windows compares file names) ends in "_2", "_3" ... instead:

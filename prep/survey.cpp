@@ -100,6 +100,7 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
             if (columns.age) {
                 const CellValue age = read_cell(batch.cell(row, age_cell), decimal_commas);
                 if (age.kind == CellValue::Kind::number) {
+                    survey.age_decimal_commas = survey.age_decimal_commas || age.decimal_comma;
                     if (s.age.empty()) {
                         s.age = age.text, s.age_line = row.line;
                     } else if (!rules::same_age(age.text, s.age) && s.age_conflict.empty()) {
@@ -143,6 +144,7 @@ Survey survey_table(TableReader& reader, const Columns& columns, PairStore& pair
     }
     // The reading thread ends before the reader's caller takes it back.
     ahead.reset();
+    survey.encoding = reader.encoding();
     if (!error.empty()) {
         survey.error = error;
     } else if (!pairs.error().empty()) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace prep {
@@ -83,42 +84,129 @@ Delimiter detect_delimiter(std::string_view header) {
 }
 
 TableReader::TableReader(const std::string& path, BlockDigest* digest)
-    : in_(path, std::ios::binary), block_(block_bytes), path_(path), digest_(digest) {
+    : in_(path, std::ios::binary), raw_(block_bytes), block_(block_bytes), path_(path), digest_(digest) {
     if (!in_) {
         error_ = "cannot be opened for reading";
         return;
     }
-    // The start is probed in the first block itself: nothing is read twice or sought back.
-    while (end_ < 3 && fill()) {
+    // The start is probed in the first bytes read: nothing is read twice or sought back.
+    while (raw_end_ < 3 && read_raw()) {
     }
     if (!error_.empty()) return;
-    const std::string_view start(block_.data(), end_);
+    const std::string_view start(raw_.data(), raw_end_);
     if (start.starts_with("\xEF\xBB\xBF")) {
         had_bom_ = true;
-        at_ = 3;
+        raw_at_ = 3;
+        encoding_ = TextEncoding::utf8;
+        first_utf8_line_ = 1;
     } else if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         error_ = "is UTF-16 text (a byte-order mark FF FE or FE FF): save it as UTF-8 or plain text";
     }
 }
 
+bool TableReader::read_raw() {
+    if (!error_.empty() || raw_ended_) return false;
+    if (!in_.good()) {
+        raw_ended_ = true;
+        return false;
+    }
+    if (raw_at_ > 0) {
+        std::copy(raw_.begin() + static_cast<std::ptrdiff_t>(raw_at_), raw_.begin() + static_cast<std::ptrdiff_t>(raw_end_),
+                  raw_.begin());
+        raw_end_ -= raw_at_;
+        raw_at_ = 0;
+    }
+    // istream::read turns a failing read of the system (the file buffer throws then) into badbit.
+    in_.read(raw_.data() + raw_end_, static_cast<std::streamsize>(raw_.size() - raw_end_));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (digest_ != nullptr && got > 0) digest_->add(std::string_view(raw_.data() + raw_end_, got));
+    raw_end_ += got;
+    if (in_.bad()) {
+        error_ = "could not be read to its end";
+        return false;
+    }
+    if (got == 0) raw_ended_ = true;
+    return got > 0;
+}
+
+std::int64_t TableReader::line_of_raw(std::size_t raw_at) const {
+    const auto newlines = [](const char* from, const char* to) { return std::count(from, to, '\n'); };
+    return line_ + 1 + newlines(block_.data() + at_, block_.data() + end_) +
+           newlines(raw_.data() + raw_at_, raw_.data() + raw_at);
+}
+
+std::size_t TableReader::decode_into_block() {
+    const std::size_t start = end_;
+    while (raw_at_ < raw_end_) {
+        const std::size_t room = block_.size() - end_;
+        const char* from = raw_.data() + raw_at_;
+        const std::size_t left = raw_end_ - raw_at_;
+        // Tables are mostly ASCII: a run of it is copied at once, eight bytes tested at a time.
+        const std::size_t most = std::min(left, room);
+        std::size_t run = 0;
+        for (std::uint64_t word; run + 8 <= most; run += 8) {
+            std::memcpy(&word, from + run, 8);
+            if ((word & 0x8080808080808080) != 0) break;
+        }
+        while (run < most && static_cast<unsigned char>(from[run]) < 0x80) ++run;
+        if (run > 0) {
+            std::memcpy(block_.data() + end_, from, run);
+            end_ += run;
+            raw_at_ += run;
+            continue;
+        }
+        if (room < max_utf8_bytes) break;
+        char* const out = block_.data() + end_;
+        const auto byte = static_cast<unsigned char>(*from);
+        if (encoding_ == TextEncoding::windows_1252) {
+            end_ += windows_1252_to_utf8(byte, out);
+            ++raw_at_;
+            continue;
+        }
+        // A sequence that the read cut short waits for the next read.
+        if (left < max_utf8_bytes && !raw_ended_) break;
+        if (const std::size_t n = utf8_sequence(std::string_view(from, left)); n > 0) {
+            if (encoding_ == TextEncoding::ascii) {
+                encoding_ = TextEncoding::utf8;
+                first_utf8_line_ = line_of_raw(raw_at_);
+            }
+            std::memcpy(out, from, n);
+            end_ += n;
+            raw_at_ += n;
+            continue;
+        }
+        if (encoding_ == TextEncoding::utf8) {
+            char shown[5];
+            std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+            error_ = "line " + std::to_string(line_of_raw(raw_at_)) + ": a byte that is not UTF-8 (" + shown + "), " +
+                     (had_bom_ ? std::string("though the table begins with a UTF-8 byte-order mark")
+                               : "though line " + std::to_string(first_utf8_line_) + " holds UTF-8 text") +
+                     ": a table is read in one encoding; save it again as UTF-8";
+            break;
+        }
+        // The first byte above 0x7F, and not UTF-8: the bytes before it were ASCII, the same text
+        // in Windows-1252, so the table is read as Windows-1252 from here on.
+        encoding_ = TextEncoding::windows_1252;
+    }
+    return end_ - start;
+}
+
 bool TableReader::fill() {
-    if (!error_.empty() || !in_.good()) return false;
+    if (!error_.empty()) return false;
     if (at_ > 0) {
         std::copy(block_.begin() + static_cast<std::ptrdiff_t>(at_), block_.begin() + static_cast<std::ptrdiff_t>(end_),
                   block_.begin());
         end_ -= at_;
         at_ = 0;
     }
-    // istream::read turns a failing read of the system (the file buffer throws then) into badbit.
-    in_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    if (digest_ != nullptr && got > 0) digest_->add(std::string_view(block_.data() + end_, got));
-    end_ += got;
-    if (in_.bad()) {
-        error_ = "could not be read to its end";
-        return false;
+    for (;;) {
+        const std::size_t written = decode_into_block();
+        if (!error_.empty()) return false;
+        if (written > 0) return true;
+        if (block_.size() - end_ < max_utf8_bytes) return false;
+        // Nothing decoded: more bytes, or at the end the last ones, a cut sequence among them.
+        if (!read_raw() && (!error_.empty() || raw_at_ == raw_end_)) return false;
     }
-    return got > 0;
 }
 
 bool TableReader::next_line(std::string& line) {
@@ -163,7 +251,7 @@ bool TableReader::next_line_view(std::string_view& line, std::string& copy) {
             break;
         }
         // A line longer than the block: the copying reader with its own bound takes it.
-        if (at_ == 0 && end_ == block_.size()) {
+        if (block_full()) {
             if (!next_line(copy)) return false;
             line = copy;
             return true;

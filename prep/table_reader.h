@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block_digest.h"
+#include "text_encoding.h"
 
 namespace prep {
 
@@ -51,6 +52,11 @@ public:
 
     // Opens the file; error() says why when it cannot be read. A UTF-8 byte-order mark at its
     // start is skipped (and noted); a UTF-16 one is an error, as the fields would not be text.
+    // The rows are UTF-8 whatever the file's encoding: a table is one encoding, decided by its
+    // first byte above 0x7F. When that byte starts valid UTF-8 (or a byte-order mark says UTF-8),
+    // the table is UTF-8 and a later byte that is not is an error naming both lines; when it does
+    // not, the table is Windows-1252 from that byte on, and everything before it was ASCII, which
+    // reads the same in both. So the decision needs no look ahead and no second read.
     // The file is read once from its start, in blocks, so a pipe loses no byte to the probe.
     // digest, when given, takes every byte read (the table's SHA-256 on a thread of its own).
     explicit TableReader(const std::string& path, BlockDigest* digest = nullptr);
@@ -66,6 +72,8 @@ public:
     const std::string& error() const { return error_; }
     bool had_bom() const { return had_bom_; }
     Delimiter delimiter() const { return delimiter_; }
+    // What the bytes read so far were taken to be (final once the reader has met the end).
+    TextEncoding encoding() const { return encoding_; }
 
 private:
     // The next physical line without its line end; false at the end of the file or on an error.
@@ -75,10 +83,26 @@ private:
     // Splits a line that holds no quote; false, with the row unfinished, when it holds one.
     bool split_plain(std::string_view text, RowView& row) const;
     bool split(std::string& text, Row& row);
-    // The next block into the buffer; false at the end or on a read error (then error_ is set).
+    // More text into the block; false at the end or on an error (then error_ is set), or when
+    // the block has no room (block_full, which the callers test first).
     bool fill();
+    bool block_full() const { return at_ == 0 && block_.size() - end_ < max_utf8_bytes; }
+    // The next bytes of the file into raw_; false at its end or on a read error.
+    bool read_raw();
+    // Bytes of raw_ decoded into the block, as many as there is room for: the bytes written.
+    std::size_t decode_into_block();
+    // The line of the table where the byte raw_[raw_at] lies.
+    std::int64_t line_of_raw(std::size_t raw_at) const;
+
+    static constexpr std::size_t max_utf8_bytes = 4;
 
     std::ifstream in_;
+    // The file's bytes as read (raw_at_ to raw_end_ not yet decoded), then the text as UTF-8.
+    std::vector<char> raw_;
+    std::size_t raw_at_ = 0, raw_end_ = 0;
+    bool raw_ended_ = false;
+    TextEncoding encoding_ = TextEncoding::ascii;
+    std::int64_t first_utf8_line_ = 0;
     std::vector<char> block_;
     std::size_t at_ = 0, end_ = 0;
     std::string path_;

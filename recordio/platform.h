@@ -40,6 +40,13 @@ bool is_console(int fd);
 // controlling terminal, or "con" on Windows. -1 when there is none.
 int open_console();
 
+// From here on the console shows the UTF-8 text that the process writes to it as the characters
+// they are (a name with umlauts from a table). Windows: the console's output code page is UTF-8
+// while the process runs, and the one before is set back when it ends (its exit, or a console
+// event that ends it; a process killed from outside cannot); redirected output is bytes as ever.
+// POSIX: nothing to do, the terminal takes the bytes. For the tools; the programs write ASCII.
+void show_utf8_on_console();
+
 // The system's text for an error, as in "open: No such file or directory".
 std::string_view error_text(int error);
 // The line end written after every record.

@@ -97,6 +97,8 @@ bool is_console(int fd) { return ::isatty(fd) == 1; }
 
 int open_console() { return ::open("/dev/tty", O_RDONLY | O_CLOEXEC); }
 
+void show_utf8_on_console() {}
+
 std::string_view error_text(int error) { return std::strerror(error); }
 
 std::string_view line_end() { return "\n"; }

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -217,6 +218,33 @@ int open_console() {
         return -1;
     }
     return new_descriptor(fd);
+}
+
+namespace {
+
+// The console's output code page before show_utf8_on_console, 0 while it is unchanged.
+std::atomic<UINT> code_page_before{0};
+
+void restore_code_page() {
+    if (const UINT before = code_page_before.exchange(0); before != 0) SetConsoleOutputCP(before);
+}
+
+// Called on the console's own thread before the handlers installed earlier: the code page is set
+// back, and the event goes on to them (FALSE), which end the run or let it report and exit.
+BOOL WINAPI restore_code_page_at_event(DWORD) {
+    restore_code_page();
+    return FALSE;
+}
+
+}  // namespace
+
+void show_utf8_on_console() {
+    // 0: no console at all (a service, a detached process); CP_UTF8: nothing to change.
+    const UINT before = GetConsoleOutputCP();
+    if (before == 0 || before == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+    code_page_before = before;
+    std::atexit(restore_code_page);
+    SetConsoleCtrlHandler(restore_code_page_at_event, TRUE);
 }
 
 std::string_view error_text(int error) { return std::strerror(error); }

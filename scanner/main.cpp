@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "converter/build_table.h"
+#include "recordio/platform.h"
 #include "grid_extent.h"
 #include "rules/typed_number.h"
 #include "age_list_scan.h"
@@ -107,6 +108,8 @@ int reported(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Names of lists and sample files, and the words found in them, shown as the characters they are.
+    recordio::platform::show_utf8_on_console();
     const cli::Tool tool = command_line_table();
     int exit_status = 0;
     const std::optional<cli::CommandLine> line = cli::command_line_or_exit(tool, argc, argv, exit_status);

@@ -35,7 +35,7 @@ def expected_files():
     samples = {k: "".join(v).encode() for k, v in files.items()}
     whole = dict(samples)
     whole["grid_list.txt"] = "".join(k + "\n" for k in samples).encode()
-    whole["stems.csv"] = ("stem,sample,age,pairs,left_out\n" + "".join(
+    whole["stems.csv"] = ("\ufeffstem,sample,age,pairs,left_out\n" + "".join(
         "%s,%s,,%d,0\n" % (k[:16], k[:2], v.count(b"\n")) for k, v in samples.items())).encode()
     whole["made_by.txt"] = made_by.record(ARGS, "t.csv", TABLE.encode())
     return samples, whole

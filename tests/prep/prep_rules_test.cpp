@@ -18,6 +18,7 @@
 #include "grid_advice.h"
 #include "stems.h"
 #include "table_reader.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -47,7 +48,15 @@ TEST(Stems, KnownStems) {
         {"b2_____________2", "b2_____________3"},  // its own stem is taken by the numbering above
         {"NUL.a", "NUL_a___________"},
         {"NUL_a", "NUL_a__________2"},
-        {"\xC3\xA9t\xC3\xA9", "__t_____________"},
+        // A character beyond ASCII is one "_", however many bytes of UTF-8 it takes (2, 3, 4).
+        {"\xC3\xA9t\xC3\xA9", "_t______________"},
+        {"Blau m\xC3\xA4nnlich", "Blau_m_nnlich___"},
+        {"\xE2\x82\xAC" "5 \xF0\x9F\xA6\xA0" "a", "_5__a___________"},
+        // 17 characters in 19 bytes: cut at the 16th character, and numbered when they collide.
+        {"Gr\xC3\xB6\xC3\x9F" "enklasse-1234", "Gr__enklasse-123"},
+        {"Gr\xC3\xB6\xC3\x9F" "enklasse-1235", "Gr__enklasse-1_2"},
+        // A byte that starts no UTF-8 is one character.
+        {"\xFF\xFE" "ab", "__ab____________"},
     };
     for (const auto& [name, want] : cases) EXPECT_EQ(stems.stem_for(name), want) << name;
 }
@@ -410,6 +419,78 @@ TEST_F(TableFile, RowsAsViewsSplitAtBlanks) {
     EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.end()),
               (std::vector<std::string>{"x y", "4"}));
     EXPECT_FALSE(reader.next(row));
+}
+
+// The rows of a table read in one encoding: (fields of the rows after the header, the encoding,
+// the error). The Windows-1252 bytes' UTF-8 forms are written out from the code chart.
+TEST_F(TableFile, Encodings) {
+    using E = prep::TextEncoding;
+    const std::string block(prep::TableReader::block_bytes, 'a');
+    // A byte that is not UTF-8 fails the read when its block is read, before the rows around it
+    // (the header too); a sequence cut short at the end fails at the end.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> names;  // the first field of each row read
+        E encoding;
+        std::string error;
+    };
+    const std::string late = std::string(3 * prep::TableReader::block_bytes, 'p');
+    const std::vector<Case> cases = {
+        {"ASCII", "s,x\nA,1\n", {"A"}, E::ascii, ""},
+        {"UTF-8", "s,x\nm\xC3\xA4n,1\n\xE2\x82\xAC,2\n", {"m\xC3\xA4n", "\xE2\x82\xAC"}, E::utf8, ""},
+        {"Windows-1252", "s,x\nm\xE4n,1\n\x80\x81\x9F\xFF,2\n",
+         {"m\xC3\xA4n", "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC3\xBF"}, E::windows_1252, ""},
+        // A byte that UTF-8 could start (C3) followed by one that it cannot continue with.
+        {"Windows-1252 that begins like UTF-8", "s,x\n\xC3(,1\n", {"\xC3\x83("}, E::windows_1252, ""},
+        {"Windows-1252 after three blocks of ASCII", "s,x\n" + late + ",0\nZ\xFCrich,1\n",
+         {late, "Z\xC3\xBCrich"}, E::windows_1252, ""},
+        // The file's reads are a block long: the sequence of the ä is cut by the first one.
+        {"UTF-8 across a read", "s,x\n" + block.substr(0, prep::TableReader::block_bytes - 5) + "\xC3\xA4,1\n",
+         {block.substr(0, prep::TableReader::block_bytes - 5) + "\xC3\xA4"}, E::utf8, ""},
+        // Each byte becomes two: more than a block of text from less than a block of bytes.
+        {"Windows-1252 longer than a block once decoded",
+         "s,x\n" + std::string(prep::TableReader::block_bytes / 2 + 10, '\xE4') + ",1\nb,2\n",
+         {[] {
+              std::string u;
+              for (std::size_t k = 0; k < prep::TableReader::block_bytes / 2 + 10; ++k) u += "\xC3\xA4";
+              return u;
+          }(),
+          "b"},
+         E::windows_1252, ""},
+        {"UTF-8, then a byte that is not", "s,x\nm\xC3\xA4n,1\nb,2\nG\xFCn,3\n", {}, E::utf8,
+         "line 4: a byte that is not UTF-8 (\\xFC), though line 2 holds UTF-8 text: a table is read in one "
+         "encoding; save it again as UTF-8"},
+        {"a byte-order mark, then a byte that is not UTF-8", "\xEF\xBB\xBFs,x\nb,2\n\xE4,3\n", {}, E::utf8,
+         "line 3: a byte that is not UTF-8 (\\xE4), though the table begins with a UTF-8 byte-order mark: a table "
+         "is read in one encoding; save it again as UTF-8"},
+        {"UTF-8 cut short by the end", "s,x\n\xC3\xA4,1\n\xE2\x82", {"\xC3\xA4"}, E::utf8,
+         "line 3: a byte that is not UTF-8 (\\xE2), though line 2 holds UTF-8 text: a table is read in one "
+         "encoding; save it again as UTF-8"},
+        {"ASCII cut by a last byte above 0x7F", "s,x\nb,1\n\xC3", {"b", "\xC3\x83"}, E::windows_1252, ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool views : {false, true}) {
+            write(c.bytes);
+            prep::TableReader reader(path.string());
+            prep::Row header;
+            const bool has_header = reader.read_header(std::nullopt, header);
+            std::vector<std::string> names;
+            prep::Row row;
+            prep::RowView view;
+            while (has_header && (views ? reader.next(view) : reader.next(row))) {
+                names.emplace_back(views ? view.fields[0] : std::string_view(row.fields[0]));
+            }
+            EXPECT_EQ(names, c.names) << c.what << (views ? " (views)" : "");
+            EXPECT_EQ(reader.encoding(), c.encoding) << c.what;
+            EXPECT_EQ(reader.error(), c.error) << c.what;
+        }
+    }
+}
+
+TEST(TextEncoding, WordsOfACommandLine) {
+    EXPECT_EQ(prep::windows_1252_text("L\xE4nge \x80"), "L\xC3\xA4nge \xE2\x82\xAC");
+    EXPECT_EQ(prep::utf8_characters("L\xC3\xA4nge\xFF"), 6u);
 }
 
 TEST_F(TableFile, LineLimit) {

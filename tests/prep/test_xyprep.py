@@ -24,7 +24,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "model"))
 import rules  # noqa: E402  (the one model of the rules)
 import made_by  # noqa: E402  (the record of what made the folder)
 
-HEADER = "stem,sample,age,pairs,left_out\n"
+# stems.csv: a UTF-8 byte-order mark, so that a spreadsheet reads the names as UTF-8.
+HEADER = "\ufeffstem,sample,age,pairs,left_out\n"
 
 CASES = [
     dict(
@@ -61,8 +62,9 @@ CASES = [
             "age_list.txt": b"  1.25 Core_7__10_cm____grd.txt\n"
                             b"    3. B2_______________grd.txt\n"
                             b"    3. b2_____________2_grd.txt\n",
-            "stems.csv": (HEADER + 'Core_7__10_cm___,"Core 7, 10 cm",1.25,1,1\n'
-                          "B2______________,B2,3,1,0\nb2_____________2,b2,3,1,0\n").encode(),
+            # A semicolon table's own conventions: semicolons, and its decimal commas.
+            "stems.csv": ("\ufeffstem;sample;age;pairs;left_out\nCore_7__10_cm___;Core 7, 10 cm;1,25;1;1\n"
+                          "B2______________;B2;3;1;0\nb2_____________2;b2;3;1;0\n").encode(),
         },
         stdout_lines=['Table "table.txt": 4 rows, delimiter ";", decimal commas (written with points), '
                       'a byte-order mark (skipped).'],
@@ -215,7 +217,8 @@ def check_folder_and_usage(xyprep, tmp):
         problems.append("an existing folder: status %d, holds %s" % (result.returncode, os.listdir(where / "out")))
     for args, message in [
         (["t.csv", "new", "--sample", "sample", "--x", "x"], "--sample, --x and --y name the columns"),
-        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "z"], 'no column "z" in the header'),
+        (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "z"],
+         'no column "z" in the header; its columns: "sample", "x", "y"'),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "9"], "column 9: the header has 3 columns"),
         (["t.csv", "--sample", "sample", "--x", "x", "--y", "y"], "too few arguments: FOLDER is missing"),
         (["t.csv", "new", "--sample", "sample", "--x", "x", "--y", "y", "--delimiter", "|"], "--delimiter takes"),
@@ -296,18 +299,98 @@ def check_reports(xyprep, tmp):
         got = (where / name / "age_list.txt").read_bytes() if (where / name / "age_list.txt").exists() else None
         if result.returncode != 0 or got != text_file(want):
             problems.append("ages %s: status %d, %r, %r" % (args, result.returncode, got, result.stderr.decode()))
-    # Names with a NUL, an escape and bytes that are not UTF-8: escaped on the console and in
-    # stems.csv; valid UTF-8 kept as it is; device names never a stem.
-    (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\n\xff\xfe!,1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
-    result = run(xyprep, where, ["n.csv", "names"] + cols)
-    out = result.stdout.decode("utf-8", errors="replace")
-    for line in ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', '________________.txt  1 pair  "\\xFF\\xFE!"',
-                 'Op__ra__________.txt  1 pair  "Op\u00e9ra"', 'NUL_a___________.txt  1 pair  "NUL.a"']:
-        if line not in out.splitlines():
-            problems.append("names: no line %r in %r" % (line, out))
-    stems = (where / "names" / "stems.csv").read_bytes() if result.returncode == 0 else b""
-    if b"a\\x00b\\x1B" not in stems or b"\\xFF\\xFE!" not in stems or "Op\u00e9ra".encode() not in stems:
-        problems.append("names in stems.csv: %r" % stems)
+    # Names with a NUL and an escape: escaped on the console and in stems.csv; valid UTF-8 kept
+    # as it is; device names never a stem. A table whose bytes are not UTF-8 is Windows-1252.
+    (where / "n.csv").write_bytes(b'sample,x,y\n"a\x00b\x1b",1,2\nOp\xc3\xa9ra,1,2\nNUL.a,1,2\n')
+    (where / "w.csv").write_bytes(b'sample,x,y\n\xff\xfe!,1,2\nOp\xe9ra,1,2\n')
+    for table, folder, lines, names in [
+            ("n.csv", "names", ['a_b_____________.txt  1 pair  "a\\x00b\\x1B"', 'Op_ra___________.txt  1 pair  "Op\u00e9ra"',
+                                'NUL_a___________.txt  1 pair  "NUL.a"'], [b"a\\x00b\\x1B", "Op\u00e9ra".encode()]),
+            ("w.csv", "names1252", ['________________.txt  1 pair  "\u00ff\u00fe!"',
+                                    'Op_ra___________.txt  1 pair  "Op\u00e9ra"'],
+             ["\u00ff\u00fe!".encode(), "Op\u00e9ra".encode()])]:
+        result = run(xyprep, where, [table, folder] + cols)
+        out = result.stdout.decode("utf-8", errors="replace")
+        for line in lines:
+            if line not in out.splitlines():
+                problems.append("names: no line %r in %r" % (line, out))
+        stems = (where / folder / "stems.csv").read_bytes() if result.returncode == 0 else b""
+        if not all(name in stems for name in names):
+            problems.append("names in stems.csv: %r" % stems)
+    return problems
+
+
+# One table as a spreadsheet on a German PC saves it: semicolons, decimal commas, CR LF,
+# umlauts, a blank cell, two names that collide once cut to 16 characters.
+GERMAN_TABLE = ("Probe;L\u00e4nge (\u00b5m);Breite;Alter\r\n"
+                "Blau m\u00e4nnlich;1,5;2,25;0,5\r\n"
+                "Blau m\u00e4nnlich;3,75;;0,5\r\n"
+                "Gr\u00fcn-\u00d6l;4;5,5;1,25\r\n"
+                "Gr\u00f6\u00dfenklasse-1234;1;2;2\r\n"
+                "Gr\u00f6\u00dfenklasse-1235;3;4;2\r\n")
+# Its folder, written out by hand: a character beyond ASCII is one "_" of a stem.
+GERMAN_FILES = {
+    "Blau_m_nnlich___.txt": b"1.5 2.25\n",
+    "Gr_n-_l_________.txt": b"4 5.5\n",
+    "Gr__enklasse-123.txt": b"1 2\n",
+    "Gr__enklasse-1_2.txt": b"3 4\n",
+    "grid_list.txt": b"Blau_m_nnlich___.txt\nGr_n-_l_________.txt\nGr__enklasse-123.txt\nGr__enklasse-1_2.txt\n",
+    "age_list.txt": b"   0.5 Blau_m_nnlich____grd.txt\n  1.25 Gr_n-_l__________grd.txt\n"
+                    b"    2. Gr__enklasse-123_grd.txt\n    2. Gr__enklasse-1_2_grd.txt\n",
+    "stems.csv": "\ufeffstem;sample;age;pairs;left_out\n"
+                 "Blau_m_nnlich___;Blau m\u00e4nnlich;0,5;1;1\n"
+                 "Gr_n-_l_________;Gr\u00fcn-\u00d6l;1,25;1;0\n"
+                 "Gr__enklasse-123;Gr\u00f6\u00dfenklasse-1234;2;1;0\n"
+                 "Gr__enklasse-1_2;Gr\u00f6\u00dfenklasse-1235;2;1;0\n".encode(),
+}
+
+
+def check_encodings(xyprep, tmp):
+    """The same table saved as UTF-8 with and without a byte-order mark and as Windows-1252:
+    the same files, the names in UTF-8 on the console, the encoding said in the Table line. A
+    column name typed in Windows-1252 (a Windows command line's code page) finds its column."""
+    problems = []
+    where = Path(tmp) / "encodings"
+    where.mkdir()
+    saved = [("utf-8-sig", ", a byte-order mark (skipped)"), ("utf-8", ""), ("cp1252", ", Windows-1252 (not UTF-8)")]
+    for k, (encoding, said) in enumerate(saved):
+        (where / ("t%d.csv" % k)).write_bytes(GERMAN_TABLE.encode(encoding))
+        names = [("Probe", "L\u00e4nge (\u00b5m)")]
+        if not LAUNCHER:
+            names.append((b"Probe", "L\u00e4nge (\u00b5m)".encode("cp1252")))
+        for n, (sample, x) in enumerate(names):
+            folder = "out%d%d" % (k, n)
+            result = run(xyprep, where, ["t%d.csv" % k, folder, "--sample", sample, "--x", x, "--y", "Breite",
+                                         "--age", "Alter"])
+            what = "%s, argument %d" % (encoding, n)
+            if result.returncode != 0:
+                problems.append("%s: status %d: %r" % (what, result.returncode, result.stderr))
+                continue
+            out = result.stdout.decode().splitlines()
+            want = ['Table "t%d.csv": 5 rows, delimiter ";", decimal commas (written with points)%s.' % (k, said),
+                    'Blau_m_nnlich___.txt  1 pair  "Blau m\u00e4nnlich"  age 0.5',
+                    'Gr__enklasse-1_2.txt  1 pair  "Gr\u00f6\u00dfenklasse-1235"  age 2',
+                    'sample "Blau m\u00e4nnlich": 1 row left out (line 3: Y is empty)']
+            for line in want:
+                if line not in out:
+                    problems.append("%s: no line %r in %r" % (what, line, out))
+            got = {p.name: p.read_bytes() for p in (where / folder).iterdir() if p.name != "made_by.txt"}
+            if got != {name: text_file(b) for name, b in GERMAN_FILES.items()}:
+                problems.append("%s: the folder holds %r" % (what, got))
+    # A table that changes its encoding part way is refused, naming both lines.
+    (where / "mixed.csv").write_bytes("Probe;x;y\r\nm\u00e4nnlich;1;2\r\n".encode() +
+                                      "Gr\u00fcn;3;4\r\n".encode("cp1252"))
+    result = run(xyprep, where, ["mixed.csv", "mixed", "--sample", "1", "--x", "2", "--y", "3"])
+    want = ("xyprep: mixed.csv: line 3: a byte that is not UTF-8 (\\xFC), though line 2 holds UTF-8 text: a table "
+            "is read in one encoding; save it again as UTF-8\n").encode()
+    if result.returncode != 1 or result.stderr != want or (where / "mixed").exists():
+        problems.append("a mixed table: status %d, %r" % (result.returncode, result.stderr))
+    # A misspelt column: the header's names, decoded, in the message.
+    result = run(xyprep, where, ["t2.csv", "typo", "--sample", "Probe", "--x", "Lenght", "--y", "Breite"])
+    want = 'xyprep: t2.csv: no column "Lenght" in the header; its columns: "Probe", "L\u00e4nge (\u00b5m)", ' \
+           '"Breite", "Alter"'
+    if result.returncode != 2 or want not in result.stderr.decode().splitlines():
+        problems.append("a misspelt column: status %d, %r" % (result.returncode, result.stderr.decode()))
     return problems
 
 
@@ -463,6 +546,7 @@ def main():
         problems += check_refusals(xyprep, tmp)
         problems += check_folder_and_usage(xyprep, tmp)
         problems += check_reports(xyprep, tmp)
+        problems += check_encodings(xyprep, tmp)
         problems += check_race(xyprep, tmp)
         problems += check_scan(xyprep, xyscan, tmp)
         problems += check_large_table(xyprep, tmp)

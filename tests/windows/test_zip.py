@@ -389,10 +389,11 @@ class Zip(unittest.TestCase):
         self.assertEqual([r[6:] for r in records], [" %s_grd.txt" % stem for stem in stems])
         self.assertEqual([float(r[:6]) for r in records], [float(s["age"]) for s in expected.values()])
         self.assertTrue(all("." in r[:6] for r in records), records)
-        with open(made / "stems.csv", newline="") as f:
-            rows = list(csv.reader(f))
+        # A semicolon table's stems.csv: semicolons, decimal commas, a UTF-8 byte-order mark.
+        with open(made / "stems.csv", newline="", encoding="utf-8-sig") as f:
+            rows = list(csv.reader(f, delimiter=";"))
         self.assertEqual(rows, [["stem", "sample", "age", "pairs", "left_out"]] +
-                         [[stem, name, s["age"], str(len(s["pairs"])), str(s["left_out"])]
+                         [[stem, name, s["age"].replace(".", ","), str(len(s["pairs"])), str(s["left_out"])]
                           for stem, (name, s) in zip(stems, expected.items())])
         # The table has what the recount has to tell apart.
         self.assertGreater(sum(s["left_out"] for s in expected.values()), 2)
