@@ -20,6 +20,7 @@ same file byte for byte.
 """
 
 import csv
+import hashlib
 import html
 import io
 import os
@@ -216,10 +217,39 @@ class Zip(unittest.TestCase):
         guide = (self.top / "guide.html").read_text(encoding="utf-8")
         self.assertIn("<h1>User guide</h1>", guide)
         sources = re.findall(r'<img [^>]*src="([^"]*)"', guide)
-        pictures = re.findall(r"!\[[^]]*\]\(([^)]+)\)", (ROOT / "docs" / "USAGE.md").read_text())
+        pictures = re.findall(r"!\[[^]]*\]\(([^)]+)\)", (ROOT / "docs" / "WINDOWS-GUIDE.md").read_text())
+        self.assertGreater(len(pictures), 0)
         self.assertEqual(len(sources), len(pictures))
         self.assertTrue(all(s.startswith("data:image/") for s in sources), sources)
         self.assertIsNone(re.search(r'<(script|link|iframe)[^>]*(src|href)=', guide))
+
+    def test_the_guide_is_written_for_windows(self):
+        """The zip's guide: no path, command or tool of Linux or of the source tree, and every
+        program that it names is one that the zip lists (those of the source tree that the zip
+        leaves out, the scripts among them, included)."""
+        guide = html.unescape(re.sub(r"<[^>]+>", "", re.sub(r'src="data:[^"]*"', "", (self.top / "guide.html")
+                                                              .read_text(encoding="utf-8"))))
+        linux_only = [r"~/", r"\bprintf\b", r"scripts/", r"\w\.sh\b", r"\bbuild/", r"\bsha256sum\b", r"\bapt-get\b",
+                      r"\bLC_ALL\b", r"\bxargs\b", r"/usr/", r"(^|\s)\./", r"(^|\s)(ls|rm|cp|mv) ", r"\bulimit\b",
+                      r"\bsudo\b", r"^\$ ", r"\bSIGABRT\b", r"\bhang-up\b", r"Ctrl-\\", r"\bCtrl-D\b", r"\bDebian\b"]
+        for pattern in linux_only:
+            found = re.search(pattern, guide, re.M)
+            self.assertIsNone(found, "guide.html names the Linux-only %r" % (found and found.group(0)))
+        listed = {entry for entry in readme_list(self.top / "README.txt") if entry.endswith(".exe")}
+        self.assertIn("xybinner.exe", listed)
+        named = set(re.findall(r"\b([A-Za-z][\w-]*\.exe)\b", guide))
+        self.assertLessEqual(named, listed, "guide.html names programs that the zip does not hold")
+        self.assertEqual(named, listed, "the zip's programs and those that guide.html names")
+        # The tree's other programs, by the names that its build, tools/ and scripts/ give them
+        # (scripts of one plain word, such as "test", are caught by "scripts/" above).
+        targets = subprocess.run(["ninja", "-C", str(WINDOWS_BUILD), "-t", "targets", "all"], capture_output=True,
+                                 text=True, check=True).stdout
+        tree = set(re.findall(r"^\S*?([\w-]+)\.exe: ", targets, re.M)) | {p.stem for p in (ROOT / "tools").glob("*.cpp")}
+        tree |= {p.name.split(".")[0] for p in (ROOT / "scripts").iterdir() if "-" in p.name}
+        self.assertLessEqual({"ptyrun", "plot-points", "run-example", "xybinner"}, tree)
+        shipped = {name[:-4] for name in listed}
+        words = set(re.findall(r"[\w-]+", guide))
+        self.assertEqual(sorted((tree - shipped) & words), [], "guide.html names programs of the tree outside the zip")
 
     def programs(self):
         return {name: self.top / name for name in os.listdir(self.top) if name.endswith(".exe")}
@@ -377,6 +407,43 @@ class Zip(unittest.TestCase):
         self.assertEqual(in_files, [cells[p.name] for p in point_files])
         self.assertEqual([int(n) for _, n in drawn], in_files)
         self.assertGreater(sum(in_files), 40)
+
+    def test_the_one_command_from_the_zip_alone_under_wine(self):
+        """README.txt's xyrun section: its commands as it writes them, on a spreadsheet's CSV
+        export, with nobody at a console; then the run made again from its record."""
+        exe = self.programs()
+        if "xyrun.exe" not in exe:
+            self.skipTest("NOTE: this tree builds no xyrun yet; README.txt's one command was not run")
+        commands = []
+        for line in readme_section(self.top / "README.txt", "From a spreadsheet export to the view, in one command"):
+            found = re.fullmatch(r" {4}(C:\\microfossil\\xyrun\.exe|cd|start) +(.*)", line)
+            if found:
+                commands.append((found.group(1).split("\\")[-1], found.group(2).split()))
+        self.assertEqual([c for c, _ in commands], ["cd", "xyrun.exe", "start", "xyrun.exe"], commands)
+        table = make_table(random.Random(2207))
+        expected = recount(table)
+        work = self.temp / "one-command"
+        work.mkdir()
+        (_, run), (_, view), (_, again) = commands[1:]
+        (work / run[0]).write_bytes(table)
+        result = self.wine(exe["xyrun.exe"], run, work)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        folder = work / run[1]
+        self.assertEqual(view, [run[1] + "\\view.html"])
+        drawn = self.drawn_in_browser(folder / "view.html")
+        cells = [sum(1 for row in s["counts"] for c in row if c > 0) for s in expected.values()]
+        self.assertEqual(sorted(int(n) for _, n in drawn), sorted(cells))
+        record = (folder / "run_record.txt").read_text()
+        self.assertIn(run[0], record)
+        self.assertIn(hashlib.sha256(table).hexdigest(), record.lower())
+
+        self.assertEqual(again[:2], ["--again", run[1] + "\\run_record.txt"])
+        result = self.wine(exe["xyrun.exe"], again, work)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        points = sorted(p.name for p in folder.glob("*_XYZF*.txt"))
+        self.assertEqual(len(points), len(expected))
+        for name in points:
+            self.assertEqual((work / again[2] / name).read_bytes(), (folder / name).read_bytes(), name)
 
     def check_prepared(self, made, expected):
         """The sample files, the two lists and stems.csv, against the table read here."""
