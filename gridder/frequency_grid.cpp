@@ -26,7 +26,10 @@ std::vector<float> upper_limits(float width, std::int32_t n) {
 }  // namespace
 
 FrequencyGrid::Axis::Axis(float class_width, std::int32_t classes)
-    : width(class_width), reciprocal(1.0 / width), beyond(static_cast<double>(classes) + 1.0), n(classes) {}
+    : width(class_width),
+      fixed_reciprocal(0x1p32 / width),
+      fixed_beyond((static_cast<double>(classes) + 1.0) * 0x1p32),
+      n(classes) {}
 
 FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t ny)
     : dx_(dx),

@@ -50,8 +50,8 @@ private:
         std::int32_t class_of(float value) const;
 
         double width;
-        double reciprocal;
-        double beyond;  // n + 1: a quotient this large is outside the grid whatever its error
+        double fixed_reciprocal;  // 2^32 / width
+        double fixed_beyond;      // (n + 1) * 2^32: a quotient this large is outside the grid whatever its error
         std::int32_t n;
     };
 
@@ -106,16 +106,26 @@ private:
 // place of a double. A value off a bound lies at least 1 / (10001 * 2^24) of itself away from
 // it, since v is a float and k * w a multiple of the width's last place, so there q falls on
 // the bound's side that v is on. Only a value exactly on a bound can give a q that falls short,
-// and then the exact comparison with the next bound moves it up. The bounds k * w are exact in
-// double (k has at most 14 bits, w 24, and no product leaves the range of double). A single
+// and then the exact comparison with the bound decides. The bounds k * w are exact in double
+// (k has at most 14 bits, w 24, and no product leaves the range of double). A single
 // precision quotient would not do: 0.7 / 0.1 gives class 8, the bounds give class 7.
+//
+// q is taken in fixed point, 2^32 to a width, so that the class is its top bits: below n + 1
+// classes q's error is under 10001 * 2^-51 of a width, less than one unit of 2^-32, and the
+// truncation loses less than one more. A q within two units of a whole number k may be a value
+// on the bound k * w, or either side of it: only there does the exact test run, and nowhere
+// else does the cell wait for it.
 inline std::int32_t FrequencyGrid::Axis::class_of(float value) const {
     const double v = value;
     if (!(v >= 0.0)) return -1;  // negative, or NaN
-    const double q = v * reciprocal;
-    if (!(q < beyond)) return -1;  // beyond the grid whatever the error, or infinite
-    auto k = static_cast<std::int32_t>(q);
-    if (!rules::below_classes(v, width, k + 1)) ++k;
+    const double q = v * fixed_reciprocal;
+    if (!(q < fixed_beyond)) return -1;  // beyond the grid whatever the error, or infinite
+    const auto fixed = static_cast<std::uint64_t>(static_cast<std::int64_t>(q));
+    auto k = static_cast<std::int32_t>(fixed >> 32);
+    if (static_cast<std::uint32_t>(fixed + 2) < 4) {
+        const auto bound = static_cast<std::int32_t>((fixed + 2) >> 32);
+        k = rules::below_classes(v, width, bound) ? bound - 1 : bound;
+    }
     return k < n ? k : -1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "masked_pair.h"
 #include "runtime.h"
 #include "statements.h"
 
@@ -21,8 +22,8 @@ namespace detail {
 // and a line end (LF or CR LF), all before `end`: returns the start of the next line, the two
 // values (as the READ converts them) in x and y. Null for any other line (a null value, a
 // slash, a repeat, a third value, a value on the next line, a lone CR, the window's end): the
-// READ knows what those do.
-[[gnu::always_inline]] inline const char* plain_pair(const char* p, const char* end, float& x, float& y) {
+// READ knows what those do. Byte by byte, for every line.
+[[gnu::always_inline]] inline const char* scanned_pair(const char* p, const char* end, float& x, float& y) {
     ShortNumber a, b;
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     if ((p = a.scan(p, end)) == nullptr || (p = b.scan(skip_plain_separator(p, end), end)) == nullptr) return nullptr;
@@ -32,6 +33,12 @@ namespace detail {
     x = NumberScanner::exact_float(a.mantissa, a.scale(), a.negative);
     y = NumberScanner::exact_float(b.mantissa, b.scale(), b.negative);
     return p + 1;
+}
+
+// The same: the commonest lines from masks of their bytes, every other one by the scan.
+[[gnu::always_inline]] inline const char* plain_pair(const char* p, const char* end, float& x, float& y) {
+    if (const char* next = masked_pair(p, end, x, y)) return next;
+    return scanned_pair(p, end, x, y);
 }
 
 // Reads the lines at the reading position that plain_pair() is sure of, calling each() once the

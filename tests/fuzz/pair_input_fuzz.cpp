@@ -8,7 +8,9 @@
 // a value without a READ, the READ on unit 16 must meet the end there. The first byte of an
 // input places the file in the unit's first block (input_file.h). After it, either the byte 'R' and a seed of random lines
 // (values short and long, with exponents, signs, nulls, repeats and slashes, separators and
-// line ends, mostly the common line of two values), or the file itself.
+// line ends, mostly the common line of two values), or the file itself. Every line the masks
+// of the common line take (the fast path of the bulk read) is held against the byte-by-byte
+// scan as well, at every line start of the input.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +101,23 @@ void same(const IoStatus& bulk, const IoStatus& read, float x, float y, float rx
     }
 }
 
+// Where the masks take a line, the scan must take it alike: the same end and the same values.
+void masks_agree_with_scan(const std::string& content) {
+    const std::string bytes = content + std::string(recordio::detail::masked_reach, ' ');
+    const char* const end = bytes.data() + bytes.size();
+    for (std::size_t at = 0; at < content.size(); at = content.find('\n', at) + 1) {
+        float mx = 0, my = 0, sx = 0, sy = 0;
+        const char* masked = recordio::detail::masked_pair(bytes.data() + at, end, mx, my);
+        if (masked != nullptr) {
+            const char* scanned = recordio::detail::scanned_pair(bytes.data() + at, end, sx, sy);
+            if (masked != scanned || bits(mx) != bits(sx) || bits(my) != bits(sy)) {
+                fuzzmodel::disagree("the masks read a line unlike the scan", static_cast<long>(at));
+            }
+        }
+        if (content.find('\n', at) == std::string::npos) break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k = 1; k < content.size(); ++k) r.state = r.state * 131 + static_cast<unsigned char>(content[k]);
         content = random_lines(r);
     }
+    masks_agree_with_scan(content);
     const std::string bytes = fuzzmodel::file_bytes(data[0], content);
     const fuzzmodel::InputFile bulk_file(15, bytes);
     const fuzzmodel::InputFile read_file(16, bytes);
