@@ -4,7 +4,7 @@
 // programs of the kit end with a pause that reads its reply from the console even when their
 // standard input is redirected, so a program run here gets a console of its own whose input is
 // the typed text: a pseudo-terminal on POSIX; on Windows the typed text is its standard input,
-// and the last typed line is typed again into its console when it writes "PAUSE".
+// and the last typed line is typed again into the console it shares when it writes "PAUSE".
 #pragma once
 
 #include <functional>
@@ -25,6 +25,9 @@ struct ChildOutcome {
     std::string not_started;  // why the program could not be started; empty when it ran
     int exit_status = -1;     // the status it ended with, when it ended by itself
     int signal = 0;           // POSIX: the signal that ended it
+    // Windows, run from a program without a console: the program had none either, so its
+    // closing pause could not be answered ("s_paus: can't open con!", status 1, every file closed).
+    bool without_console = false;
 };
 
 // Everything the program writes, its standard output and standard error as one console shows

@@ -131,8 +131,8 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
     SetHandleInformation(in_write, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
 
-    // With a console, the program shares it (Ctrl-C reaches it there, as at a console window);
-    // without one it gets a console of its own without a window, for its pause.
+    // The program shares the console (Ctrl-C reaches it there, as at a console window). Without
+    // one it runs without one too: its pause then ends it at once, every file closed.
     HANDLE own_console = open_console_input();
     const bool has_console = own_console != INVALID_HANDLE_VALUE;
 
@@ -148,7 +148,7 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
     start.hStdError = out_write;
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        has_console ? 0 : CREATE_NO_WINDOW, nullptr,
+                                        has_console ? 0 : DETACHED_PROCESS, nullptr,
                                         folder.empty() ? nullptr : folder.c_str(), &start, &process);
     const DWORD start_error = GetLastError();
     CloseHandle(in_read);
@@ -174,10 +174,6 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
         if (!pause.seen(piece)) continue;
         if (has_console) {
             type_line(own_console, last_line(command.typed));
-        } else if (AttachConsole(process.dwProcessId)) {
-            HANDLE its_console = open_console_input();
-            if (its_console != INVALID_HANDLE_VALUE) type_line(its_console, last_line(command.typed)), CloseHandle(its_console);
-            FreeConsole();
         }
     }
     CloseHandle(out_read);
@@ -187,6 +183,7 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     outcome.exit_status = static_cast<int>(status);
+    outcome.without_console = !has_console;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     if (has_console) CloseHandle(own_console);

@@ -51,6 +51,12 @@ std::string ProgramRun::line_starting(std::string_view start) const {
     return {};
 }
 
+bool ProgramRun::ended_well() const {
+    if (!not_started.empty() || signal != 0) return false;
+    if (exit_status == 0) return true;
+    return without_console && exit_status == 1 && !last_lines.empty() && last_lines.back() == "s_paus: can't open con!";
+}
+
 std::string ProgramRun::how_it_ended() const {
     if (!not_started.empty()) return program + " could not be started: " + not_started;
     // An abort is how a program of the kit ends after its report of a failed operation.
@@ -77,6 +83,7 @@ ProgramRun run_kit_program(std::string_view name, const std::vector<std::string>
     run.not_started = outcome.not_started;
     run.exit_status = outcome.exit_status;
     run.signal = outcome.signal;
+    run.without_console = outcome.without_console;
     return run;
 }
 

@@ -13,9 +13,12 @@ struct ProgramRun {
     std::string program;             // its name, as the messages give it
     std::string not_started;         // why it could not be started
     int exit_status = -1, signal = 0;
+    bool without_console = false;  // Windows: run without a console, its pause unanswerable
     std::deque<std::string> last_lines;  // the last lines of its console text, a few, each cut short
 
-    bool ended_well() const { return not_started.empty() && signal == 0 && exit_status == 0; }
+    // Status 0; or, without a console, the closing pause's "can't open con!" and status 1, with
+    // which the runtime ends a program only after it has closed every file.
+    bool ended_well() const;
     // A line of its console text that starts with `start` (the last such line kept), or "".
     std::string line_starting(std::string_view start) const;
     // "xybinner ended with status 1", "... was ended by signal 9", "... could not be started: ...".
