@@ -40,6 +40,11 @@ using ChildOutput = std::function<void(std::string_view)>;
 // still waited for, so that it ends with its own report.
 ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, const std::function<int()>& ending);
 
+// The running program's arguments after its name, in UTF-8: on Windows taken from the command
+// line as the system holds it (UTF-16), since the C runtime's argv holds them in the ANSI code
+// page, which has no place for most letters and none for a name that a table's UTF-8 gives.
+std::vector<std::string> own_arguments(int argc, char** argv);
+
 // The path of the program NAME in the folder of the running program's own executable, with the
 // system's suffix for programs (".exe" on Windows); "" when the system cannot tell that folder.
 std::string program_beside(std::string_view name);

@@ -152,6 +152,8 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
     return outcome;
 }
 
+std::vector<std::string> own_arguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+
 std::string program_beside(std::string_view name) {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+// msvcrt.dll's split of the command line into UTF-16 words, which every Windows has.
+struct startup_info {
+    int new_mode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand_wildcards,
+                              startup_info* start);
+
 namespace recordio::platform {
 
 namespace {
@@ -188,6 +195,20 @@ ChildOutcome run_child(const ChildCommand& command, const ChildOutput& output, c
     CloseHandle(process.hProcess);
     if (has_console) CloseHandle(own_console);
     return outcome;
+}
+
+std::vector<std::string> own_arguments(int argc, char** argv) {
+    // The C runtime's own split of the command line, in UTF-16: the same words as argv.
+    int n = 0;
+    wchar_t** wide_arguments = nullptr;
+    wchar_t** environment = nullptr;
+    startup_info start{};
+    if (__wgetmainargs(&n, &wide_arguments, &environment, 0, &start) < 0 || wide_arguments == nullptr) {
+        return {argv + (argc > 0 ? 1 : 0), argv + argc};
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < n; ++i) arguments.push_back(narrow(wide_arguments[i]));
+    return arguments;
 }
 
 std::string program_beside(std::string_view name) {

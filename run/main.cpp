@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "options.h"
+#include "recordio/platform_child.h"
 #include "rules/ending_signals.h"
 #include "rules/sha256.h"
 #include "run_record.h"
@@ -45,7 +46,12 @@ int run_again(const run::Again& again) {
 
 int main(int argc, char** argv) {
     int exit_status = 0;
-    const std::optional<run::CommandLine> line = run::read_command_line(argc, argv, exit_status);
+    // The arguments in UTF-8 on every system: they are passed on to the programs and recorded.
+    const std::vector<std::string> arguments = recordio::platform::own_arguments(argc, argv);
+    std::vector<const char*> utf8_argv = {argc > 0 ? argv[0] : "xyrun"};
+    for (const std::string& a : arguments) utf8_argv.push_back(a.c_str());
+    const std::optional<run::CommandLine> line =
+        run::read_command_line(static_cast<int>(utf8_argv.size()), utf8_argv.data(), exit_status);
     if (!line) return exit_status;
     rules::report_failed_writes_instead_of_dying();
     // An interrupt is passed on to the program running, which ends with its own report; the

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """xyrun from a spreadsheet export to the view, against the programs run by hand and a recount.
 
-Usage: test_xyrun.py BUILD_DIR FAULT_LIBRARY
+Usage: test_xyrun.py BUILD_DIR FAULT_LIBRARY [--windows WINDOWS_BUILD]
 
 Tables as spreadsheets export them go through xyrun with each build and output option. Every
 file that it leaves must be the file that the programs make when they are run by hand, in a
@@ -10,6 +10,10 @@ record must match a recount of the table made here (tests/model/rules.py); the r
 name the table's SHA-256 and every file's. A run repeated from its record makes the same files;
 a changed table is refused. A failing stage (a refused age, a full disk under xybinner, an
 interrupt while xybinner writes) ends the run with the stage named and no record.
+
+With --windows the same runs use xyrun.exe and the Windows programs beside it under Wine
+($WINELOADER in $WINEPREFIX), at a console (tests/windows/wine-console): every file against the
+recount and the record; the programs run by hand and the fault library are Linux's only.
 """
 
 import csv
@@ -30,8 +34,16 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "model"))
 import rules  # noqa: E402  (the one model of the programs' rules)
 
-BUILD = FAULTS = None  # from the command line
+BUILD = FAULTS = WINDOWS = None  # from the command line
+WINDOWS_ARGUMENT = "--windows" in sys.argv
 TIMEOUT = 120
+
+
+class Finished:
+    """What a run under Wine left: its status and its two streams, with Windows line ends."""
+
+    def __init__(self, returncode, stdout, stderr):
+        self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
 
 
 def sha256(path):
@@ -90,8 +102,23 @@ def recount(table, sample, xcol, ycol, nx, ny, dx, dy):
 
 
 def xyrun(cwd, *args, **kw):
-    return subprocess.run([str(BUILD / "run" / "xyrun"), *map(str, args)], cwd=cwd, capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=TIMEOUT, **kw)
+    if WINDOWS is None:
+        return subprocess.run([str(BUILD / "run" / "xyrun"), *map(str, args)], cwd=cwd, capture_output=True,
+                              text=True, stdin=subprocess.DEVNULL, timeout=TIMEOUT, **kw)
+    with tempfile.TemporaryDirectory() as streams:
+        out, err, status = (os.path.join(streams, n) for n in ("out", "err", "status"))
+        subprocess.run([sys.executable, str(HERE.parents[1] / "tests" / "windows" / "wine-console"), "--console",
+                        os.devnull, "--stdout", out, "--stderr", err, "--status", status, "--timeout", str(TIMEOUT),
+                        "--", str(WINDOWS / "run" / "xyrun.exe"), *map(str, args)], cwd=cwd,
+                       stdin=subprocess.DEVNULL, timeout=TIMEOUT + 30, **kw)
+        texts = [pathlib.Path(f).read_bytes().decode("utf-8", "replace").replace("\r\n", "\n") for f in (out, err)]
+        ended = pathlib.Path(status).read_text().split()
+        return Finished(int(ended[1]) if ended[0] == "exit" else -1, *texts)
+
+
+def shown_path(*parts):
+    """A path as xyrun writes it on the platform under test."""
+    return ("\\" if WINDOWS is not None else "/").join(parts)
 
 
 def record_lines(folder, key):
@@ -159,7 +186,7 @@ class Runs(unittest.TestCase):
         # One line per stage, in order, then the view's file.
         stages = [line.split()[0] for line in result.stdout.splitlines()]
         self.assertEqual(stages, ["prepare", "check", "grid", "ages", "convert", "view", "record",
-                                  os.path.join("core", "view.html")])
+                                  shown_path("core", "view.html")])
         self.assertEqual(result.stderr, "")
 
         # The answers typed, each with its decimal point, as the grid of the build needs them.
@@ -176,20 +203,18 @@ class Runs(unittest.TestCase):
             self.assertEqual(digest, sha256(folder / name), name)
 
         # The same files as the programs run by hand with the record's answers.
-        hand = by_hand(self.temp / "hand", "table.csv", table, ages_table, "core", folder) \
-            if (self.temp / "hand").mkdir() is None else None
-        self.assertEqual(sorted(p.name for p in hand.iterdir()), on_disk)
-        for name in on_disk:
-            self.assertEqual((hand / name).read_bytes(), (folder / name).read_bytes(), name)
+        if WINDOWS is None:
+            (self.temp / "hand").mkdir()
+            hand = by_hand(self.temp / "hand", "table.csv", table, ages_table, "core", folder)
+            self.assertEqual(sorted(p.name for p in hand.iterdir()), on_disk)
+            for name in on_disk:
+                self.assertEqual((hand / name).read_bytes(), (folder / name).read_bytes(), name)
 
         # Every grid file and point record against the recount of the table.
         xmax_ymax, dx_dy = answers[0].split(), answers[1].split()
         dx, dy = rules.read_real(dx_dy[0]), rules.read_real(dx_dy[1])
         counts = recount(table, columns[1], columns[3], columns[5], nx, ny, dx, dy)
         scaling, combined, zmax = int(answers[6]), answers[7] == "2", rules.read_real(answers[8])
-        stems = {row["sample"]: row for row in csv.DictReader(io.StringIO((folder / "stems.csv").read_text()))} \
-            if False else None
-        del stems
         ages = {}
         for line in (folder / "age_list.txt").read_text().splitlines():
             ages[line[7:31].rstrip()] = rules.read_real(line[:6].strip())
@@ -287,6 +312,7 @@ class Failures(unittest.TestCase):
         self.assertIn("nothing of this run is on disk", result.stderr)
         self.assertFalse((self.temp / "core").exists())
 
+    @unittest.skipIf(WINDOWS_ARGUMENT, "the fault library is Linux's")
     def test_a_full_disk_under_xybinner(self):
         stem = rules.stem("Kern 9, 40 cm")
         env = dict(os.environ, LD_PRELOAD=str(FAULTS), FAULT_TARGET=rules.grid_file_name(stem + ".txt"),
@@ -303,6 +329,7 @@ class Failures(unittest.TestCase):
         # The samples gridded before it are complete.
         self.assertTrue((folder / rules.grid_file_name(rules.stem("Blau männlich 10 cm") + ".txt")).stat().st_size > 0)
 
+    @unittest.skipIf(WINDOWS_ARGUMENT, "the fault library is Linux's")
     def test_an_interrupt_while_xybinner_writes(self):
         stem = rules.stem("Kern 7; 250 cm")
         gate_read, gate_write = os.pipe()
@@ -329,4 +356,6 @@ class Failures(unittest.TestCase):
 if __name__ == "__main__":
     BUILD = pathlib.Path(sys.argv[1]).resolve()
     FAULTS = pathlib.Path(sys.argv[2]).resolve()
+    if WINDOWS_ARGUMENT:
+        WINDOWS = pathlib.Path(sys.argv[sys.argv.index("--windows") + 1]).resolve()
     unittest.main(argv=sys.argv[:1], verbosity=2)
