@@ -36,8 +36,9 @@ set(kit_summary_xybinner "grid the X,Y pairs of every sample of a sample list")
 set(kit_summary_xyscan "check a sample list and its sample files before gridding")
 set(kit_summary_xyprep "make a table of measurements into the files of xybinner and the converters")
 set(kit_summary_stackview "write one HTML view of a stack of point files")
+set(kit_summary_xyrun "take a table of measurements through every program to the view in one command")
 set(kit_programs)
-foreach(program xybinner ${kit_converters} xyscan xyprep stackview)
+foreach(program xybinner ${kit_converters} xyscan xyprep stackview xyrun)
   if(NOT TARGET ${program})
     continue()  # stackview is built only where plotly.js is there
   endif()
@@ -111,8 +112,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Console programs for research on microfoss
 X,Y measurements of every sample of a sediment core into a frequency grid;
 cubestacker4 and cubestacker3 turn each sample's grid and age into X,Y,Z,F
 point records for a 3-D viewer; xyprep prepares their files from a table of
-measurements, xyscan checks them before gridding, and stackview writes a
-view of the stack that any web browser opens offline.")
+measurements, xyscan checks them before gridding, stackview writes a
+view of the stack that any web browser opens offline, and xyrun takes a
+table through all of them in one command.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

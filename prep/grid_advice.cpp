@@ -121,9 +121,14 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
         }
         const OwnClasses own_x = grid->own_x, own_y = grid->own_y;
         const float dx = grid->dx, dy = grid->dy;
+        // The answers as xybinner takes them on any keyboard: decimal points, a blank between.
+        const std::string typed = "    typed at xybinner: \"" + rules::with_decimal_point(number(grid->xmax)) + " " +
+                                  rules::with_decimal_point(number(grid->ymax)) + "\" then \"" +
+                                  rules::with_decimal_point(number(dx)) + " " + rules::with_decimal_point(number(dy)) +
+                                  "\"\n";
         if (grid->own_classes()) {
             out << "XMAX " << number(grid->xmax) << " YMAX " << number(grid->ymax) << " DX " << number(dx) << " DY "
-                << number(dy) << ", the build's own classes: every scaling option is right\n";
+                << number(dy) << ", the build's own classes: every scaling option is right\n" << typed;
             continue;
         }
         // Why not the build's own classes, for each axis where its width is not kept.
@@ -147,7 +152,7 @@ void write_grid_advice(std::ostream& out, float x_max, float y_max, const std::s
         out << "XMAX " << number(static_cast<double>(b.nx()) * dx) << " YMAX " << number(static_cast<double>(b.ny()) * dy)
             << " DX " << number(dx) << " DY " << number(dy) << why
             << "; with these widths only scaling option 1 gives the true X and Y"
-               " (as fractions of the largest class centre)\n";
+               " (as fractions of the largest class centre)\n" << typed;
     }
 }
 
