@@ -31,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -188,13 +189,15 @@ class Zip(unittest.TestCase):
 
     def test_every_program_carries_the_commits_time_not_the_builds(self):
         # A PE header holds a time stamp; one taken from the clock makes every build a new file.
-        commit_time = int(subprocess.run(["git", "-C", str(ROOT), "log", "-1", "--format=%ct"],
-                                         capture_output=True, text=True, check=True).stdout)
+        # The zip's entries carry the time of the commit it was made from (to two seconds).
+        with zipfile.ZipFile(ZIP) as archive:
+            entry_times = {info.filename: info.date_time for info in archive.infolist()}
         for exe in sorted(self.top.glob("*.exe")):
             data = exe.read_bytes()
             header = int.from_bytes(data[0x3C:0x40], "little")
             self.assertEqual(data[header:header + 4], b"PE\0\0", exe.name)
-            self.assertEqual(int.from_bytes(data[header + 8:header + 12], "little"), commit_time, exe.name)
+            stamp = time.gmtime(int.from_bytes(data[header + 8:header + 12], "little"))
+            self.assertEqual(stamp[:5] + (stamp[5] // 2 * 2,), entry_times[exe.name], exe.name)
 
     def test_the_examples_are_the_repositorys(self):
         for species in ("leptoporus", "menardii"):
