@@ -248,6 +248,24 @@ class Runs(unittest.TestCase):
                        ["14.0 64.0", "1.0 4.0", "grid_list.txt", "1", "go",
                         "age_list.txt", "2", "2", "12.", "go"], "cubestacker3")
 
+    def test_the_export_saved_as_windows_1252_gives_the_same_files(self):
+        utf8 = german_export(random.Random(6))
+        ansi = utf8.decode("utf-8-sig").encode("cp1252")
+        columns = ["--sample", "Probe", "--x", "Länge X (mm)", "--y", "Länge Y (mm)", "--age", "Alter (Ma)"]
+        folders = []
+        for name, table in (("utf8", utf8), ("ansi", ansi)):
+            (self.temp / name).mkdir()
+            (self.temp / name / "t.csv").write_bytes(table)
+            result = xyrun(self.temp / name, "t.csv", "core", *columns)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            folders.append(self.temp / name / "core")
+        names = sorted(p.name for p in folders[0].iterdir())
+        self.assertIn(rules.stem("Blau männlich 10 cm") + ".txt", names)
+        self.assertEqual(sorted(p.name for p in folders[1].iterdir()), names)
+        for name in names:
+            if name not in ("made_by.txt", "run_record.txt"):   # they name the table's SHA-256
+                self.assertEqual((folders[1] / name).read_bytes(), (folders[0] / name).read_bytes(), name)
+
     def test_a_plain_table_with_an_ages_table_given_widths_and_maximum_age(self):
         table, ages = plain_export(random.Random(5))
         self.check_run(table, ages, ["--sample", "sample", "--x", "x", "--y", "y"],
