@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 constexpr const char* grid_list = "grid_list.txt";
 constexpr const char* age_list = "age_list.txt";
 constexpr const char* view_name = "view.html";
+// The characters of point file names that a command line of stackview takes, with room to spare.
+constexpr std::size_t command_line_room = 24000;
 // The reply to the closing pause that lets the program go on to its end.
 constexpr const char* pause_reply = "go";
 
@@ -118,7 +120,8 @@ std::vector<AgeRecord> read_age_list() {
     return records;
 }
 
-std::string name_of(std::string_view field) { return trimmed(field); }
+// A file's name from its field: the trailing blanks removed, as the programs open it.
+std::string name_of(std::string_view field) { return std::string(field.substr(0, field.find_last_not_of(' ') + 1)); }
 
 // The files of the folder (not the record), sorted, with their digests.
 bool digest_files(std::vector<std::pair<std::string, std::string>>& files, std::string& why) {
@@ -276,7 +279,17 @@ int run_stages(const Options& o, const std::string& again) {
     if (o.combined) {
         view_args.push_back(name_of(rules::combined_name(o.scaling)));
     } else {
-        for (const AgeRecord& a : ages) view_args.push_back(name_of(rules::per_sample_name(a.grid_name, o.scaling)));
+        std::size_t length = 0;
+        for (const AgeRecord& a : ages) {
+            view_args.push_back(name_of(rules::per_sample_name(a.grid_name, o.scaling)));
+            length += view_args.back().size() + 3;
+        }
+        // A Windows command line holds 32767 characters: a long core's point files are named
+        // by their common ending instead, which stackview expands to every one of them.
+        if (length > command_line_room) {
+            view_args.resize(o.scaling == 1 ? 4 : 2);
+            view_args.push_back("*" + name_of(rules::per_sample_name(recordio::FixedField<24>(""), o.scaling).view().substr(16)));
+        }
     }
     const ProgramRun viewed = run_kit_program("stackview", view_args, "");
     if (stopped("view", progress, status)) return status;

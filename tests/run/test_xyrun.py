@@ -273,6 +273,20 @@ class Runs(unittest.TestCase):
                        ["3.5 3.375", "0.25 0.125", "grid_list.txt", "1", "go",
                         "age_list.txt", "3", "2", "10.0", "go"], "cubestacker4")
 
+    def test_a_long_core_whose_point_files_no_command_line_would_hold(self):
+        rng = random.Random(9)
+        rows = ["sample,x,y,age"] + ["S%04d,%.2f,%.2f,%.3f" % (n // 2, rng.uniform(0, 13), rng.uniform(0, 50), (n // 2) / 200)
+                                     for n in range(1800)]
+        (self.temp / "long.csv").write_text("\n".join(rows) + "\n")
+        result = xyrun(self.temp, "long.csv", "core", "--sample", "sample", "--x", "x", "--y", "y", "--age", "age")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("cubestacker4: . . .900 files treated. . .", result.stdout)
+        command = record_lines(self.temp / "core", "stackview command")[0]
+        self.assertTrue(command.endswith(" '*_XYZFsn.txt'"), command)
+        view = (self.temp / "core" / "view.html").read_text(encoding="utf-8")
+        for n in (0, 449, 899):
+            self.assertIn("S%04d" % n, view)
+
     def test_a_run_repeated_from_its_record_and_refused_for_a_changed_table(self):
         table, ages = plain_export(random.Random(8))
         (self.temp / "t.csv").write_bytes(table)
