@@ -13,7 +13,9 @@
   var data = JSON.parse(document.getElementById('points').textContent);
   var errors = document.getElementById('errors');
   (window.earlyErrors || []).forEach(function (text) { errors.textContent += text + '\n'; });
-  var config = {displaylogo: false, responsive: true};
+  // The 3-D view draws at the screen's own resolution: plotly would draw at twice it, four times
+  // the pixels, which a software renderer fills at a quarter of the speed.
+  var config = {displaylogo: false, responsive: true, plotGlPixelRatio: Math.min(2, Math.max(1, window.devicePixelRatio || 1))};
 
   // Beyond these the 3-D view of a browser without a graphics card (a software renderer) takes
   // longer than a third of a second to turn: it shows every k-th sample instead.
