@@ -52,15 +52,21 @@ new Promise(function (resolve) {
 })
 """
 
-# Five turns of the camera about the stack's axis, each timed to the second frame after it.
+# Five turns of the camera about the stack's axis, each timed until the scene is drawn anew:
+# two frames (plotly draws a changed scene in its next frame), then one pixel read back, which
+# waits until the renderer has finished every pixel of the frame.
 TURNS = """
 (function () {
-  var times = [];
+  var times = [], gl = document.getElementById('stack')._fullLayout.scene._scene.glplot.gl;
+  var pixel = new Uint8Array(4);
   function frame() { return new Promise(function (r) { requestAnimationFrame(function () { r(); }); }); }
   function turn(k) {
     var angle = 0.4 * (k + 1), start = performance.now();
     return Plotly.relayout('stack', {'scene.camera.eye': {x: 2.4 * Math.cos(angle), y: -2.4 * Math.sin(angle), z: 0.9}})
-      .then(frame).then(frame).then(function () { times.push(performance.now() - start); });
+      .then(frame).then(frame).then(function () {
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        times.push(performance.now() - start);
+      });
   }
   var chain = frame();
   for (var k = 0; k < 5; k++) chain = chain.then(turn.bind(null, k));
