@@ -1,55 +1,106 @@
 // The page's own script: draws the stack's points (the JSON in #points) with plotly.js.
-// The 3-D view shows every record with F above 0, one trace per sample; the grid view shows
-// one sample's whole grid as a heat map, chosen with a slider. When both are drawn, #drawn
-// lists every trace, by its sample's name and age, with the number of points that the 3-D scene
-// holds for it.
+// The 3-D view shows every record with F above 0, one trace per sample; a stack too large to
+// turn smoothly is thinned to every k-th sample, and the note above the view says so. The grid
+// view shows one sample's whole grid as a heat map, chosen with a slider. When both are drawn,
+// #drawn lists every trace of the 3-D view, by its sample's name and age, with the number of
+// points that the scene holds for it, and the number of samples the grid view offers.
+//
+// The data hold each grid's X and Y once and of each sample the records with F other than 0
+// (page_data.h): the script makes each sample's cells from them when it draws the sample, and
+// plotly makes a hover label from the values when it shows one.
 (function () {
   'use strict';
   var data = JSON.parse(document.getElementById('points').textContent);
   var errors = document.getElementById('errors');
   (window.earlyErrors || []).forEach(function (text) { errors.textContent += text + '\n'; });
-  var config = {displaylogo: false, responsive: true};
+  // The 3-D view draws at the screen's own resolution: plotly would draw at twice it, four times
+  // the pixels, which a software renderer fills at a quarter of the speed.
+  var config = {displaylogo: false, responsive: true, plotGlPixelRatio: Math.min(2, Math.max(1, window.devicePixelRatio || 1))};
+
+  // Beyond these the 3-D view of a browser without a graphics card (a software renderer) takes
+  // longer than a third of a second to turn: it shows every k-th sample instead.
+  var MOST_SAMPLES_TURNED = 200;
+  var MOST_POINTS_TURNED = 80000;
 
   // plotly reads the texts it draws as its own markup (<b>, <br>, <a href=...>, entities): each
   // of the page's texts goes in with &, < and > as entities, which plotly shows as they are.
   function asText(text) {
     return String(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   }
+  // Numbers in hover labels with every digit that a point file holds (up to 15 significant
+  // ones), and no trailing zeros: 0.5, 1, -2.5.
+  var exactNumber = '.15~g';
+
+  // ---- The samples' records, as the files hold them ----
+
+  // Every record of a sample, F = 0 ones too: calls visit(place, x, y, f) in the file's order.
+  function eachRecord(s, visit) {
+    var grid = data.grids[s.grid], gap = 0, counted = 0;
+    for (var p = 0; p < s.n; p++) {
+      if (gap < s.gaps.length && s.gaps[gap] === p) { gap++; continue; }
+      var f = 0;
+      if (counted < s.at.length && s.at[counted] === p) f = s.f[counted++];
+      visit(p, grid.x[p], grid.y[p], f);
+    }
+  }
 
   var fmax = 0;
   data.samples.forEach(function (s) { s.f.forEach(function (f) { if (f > fmax) fmax = f; }); });
   if (!(fmax > 0)) fmax = 1;
 
-  function hover(s, i) {
-    return '<b>' + asText(s.name) + '</b> (' + asText(s.age) + ')<br>X ' + s.x[i] + ', Y ' + s.y[i] + ', Z ' + s.z +
-      '<br>F ' + s.f[i] + '<br>' + asText(s.file) + ' line ' + s.line[i];
+  // The hover label's lines around the point's own values: name and age, the values, the file
+  // and line. The texts come from the trace's meta, so that no name is read as a template.
+  function hoverTemplate(xyz, f) {
+    return '<b>%{meta[0]}</b> (%{meta[1]})<br>' + xyz + '<br>F ' + f + '<br>%{meta[2]} line %{customdata}<extra></extra>';
   }
+  function hoverMeta(s) { return [asText(s.name), asText(s.age), asText(s.file)]; }
+
+  // ---- The 3-D view ----
+
+  function shownStep() {
+    var points = 0;
+    data.samples.forEach(function (s) { s.f.forEach(function (f) { if (f > 0) points++; }); });
+    return Math.max(1, Math.ceil(data.samples.length / MOST_SAMPLES_TURNED), Math.ceil(points / MOST_POINTS_TURNED));
+  }
+  var step = shownStep();
+  var shown = data.samples.filter(function (_, k) { return k % step === 0; });
 
   // Samples of one age lie in one layer: each after the first gets a marker of its own shape.
   var symbols = ['circle', 'diamond', 'square', 'cross', 'x', 'circle-open', 'diamond-open', 'square-open'];
   var atZ = {};
-  var stackTraces = data.samples.map(function (s) {
+  function stackTrace(s) {
     var symbol = symbols[(atZ[s.z] = (atZ[s.z] === undefined ? 0 : atZ[s.z] + 1)) % symbols.length];
-    var x = [], y = [], z = [], f = [], size = [], text = [];
-    for (var i = 0; i < s.f.length; i++) {
+    var grid = data.grids[s.grid];
+    var x = [], y = [], z = [], f = [], size = [], line = [];
+    for (var i = 0; i < s.at.length; i++) {
       if (!(s.f[i] > 0)) continue;   // an empty cell is not a point
-      x.push(s.x[i]); y.push(s.y[i]); z.push(s.z); f.push(s.f[i]);
+      var p = s.at[i];
+      x.push(grid.x[p]); y.push(grid.y[p]); z.push(s.z); f.push(s.f[i]);
       size.push(3 + 12 * s.f[i] / fmax);
-      text.push(hover(s, i));
+      line.push(s.line + p);
     }
     return {
       type: 'scatter3d', mode: 'markers', name: asText(s.name + ', ' + s.age), x: x, y: y, z: z,
-      text: text, hoverinfo: 'text',
+      text: f, customdata: line, meta: hoverMeta(s), hovertemplate: hoverTemplate('X %{x}, Y %{y}, Z %{z}', '%{text}'),
       marker: {size: size, color: f, coloraxis: 'coloraxis', symbol: symbol, line: {width: 0}, opacity: 0.9}
     };
-  });
+  }
+  var stackTraces = shown.map(stackTrace);
   var points = stackTraces.reduce(function (n, t) { return n + t.x.length; }, 0);
-  document.getElementById('status').textContent = data.samples.length + ' samples, ' + points +
-    ' points: every record with F above 0 (cells with F = 0 are not drawn)' +
+  function ordinal(n) {
+    var tens = n % 100, ones = n % 10;
+    return n + (tens >= 11 && tens <= 13 ? 'th' : ones === 1 ? 'st' : ones === 2 ? 'nd' : ones === 3 ? 'rd' : 'th');
+  }
+  document.getElementById('status').textContent =
+    (step === 1 ? data.samples.length + ' samples, ' + points + ' points: every record with F above 0'
+                : 'The 3-D view shows ' + shown.length + ' of ' + data.samples.length + ' samples, every ' +
+                  ordinal(step) + ' sample from the first, so that it turns smoothly: ' + points +
+                  ' points, every record of those samples with F above 0; the grid view below shows every sample') +
+    ' (cells with F = 0 are not drawn)' +
     (data.skipped ? '; ' + data.skipped + ' records with asterisk fields left out' : '') +
     '. Click a sample in the legend to hide it; drag to turn the stack.';
 
-  var axis = function (title) { return {title: {text: asText(title)}}; };
+  var axis = function (title) { return {title: {text: asText(title)}, hoverformat: exactNumber}; };
   var stackLayout = {
     title: {text: asText(data.title), font: {size: 14}},
     margin: {l: 0, r: 0, t: 40, b: 0},
@@ -60,6 +111,8 @@
                 colorbar: {title: {text: asText(data.axes.f), side: 'right'}, x: 0.8, len: 0.6}},
     legend: {title: {text: 'Samples'}, itemsizing: 'constant', x: 0.92}
   };
+
+  // ---- The grid view: one heat map, of the sample the slider names ----
 
   // The class bounds around sorted centres of classes of one width: halfway between
   // neighbours, and half a class beyond the first and the last centre. The width is taken over
@@ -75,48 +128,68 @@
     return Array.from(new Set(values)).sort(function (a, b) { return a - b; });
   }
 
-  var gridTraces = data.samples.map(function (s, k) {
-    var xs = sortedValues(s.x), ys = sortedValues(s.y);
+  // The sample's cells as rows of Y and columns of X; a cell without a record stays empty.
+  function gridOf(s) {
+    var xs = [], ys = [];
+    eachRecord(s, function (p, x, y) { xs.push(x); ys.push(y); });
+    xs = sortedValues(xs); ys = sortedValues(ys);
+    var column = new Map(xs.map(function (x, i) { return [x, i]; }));
+    var row = new Map(ys.map(function (y, i) { return [y, i]; }));
     var z = ys.map(function () { return xs.map(function () { return null; }); });
-    var text = ys.map(function () { return xs.map(function () { return ''; }); });
-    for (var i = 0; i < s.f.length; i++) {
-      var row = ys.indexOf(s.y[i]), col = xs.indexOf(s.x[i]);
-      z[row][col] = s.f[i];
-      text[row][col] = hover(s, i);
-    }
-    return {type: 'heatmap', name: asText(s.name), x: bounds(xs), y: bounds(ys), z: z, text: text,
-            hoverinfo: 'text', colorscale: 'Viridis', zmin: 0, zmax: fmax, visible: k === 0,
-            colorbar: {title: {text: asText(data.axes.f), side: 'right'}}};
-  });
-  function gridTitle(s) { return asText(s.name + ', ' + s.age + ' (' + s.file + ')'); }
-  var first = gridTraces.length ? gridTraces[0] : {x: [], y: []};
+    var line = ys.map(function () { return xs.map(function () { return null; }); });
+    eachRecord(s, function (p, x, y, f) {
+      z[row.get(y)][column.get(x)] = f;
+      line[row.get(y)][column.get(x)] = s.line + p;
+    });
+    return {x: xs, y: ys, z: z, line: line, xBounds: bounds(xs), yBounds: bounds(ys)};
+  }
+  function gridTitle(s) { return {text: asText(s.name + ', ' + s.age + ' (' + s.file + ')'), font: {size: 14}}; }
+  function gridTrace(s, cells) {
+    return {type: 'heatmap', name: asText(s.name), x: cells.x, y: cells.y, z: cells.z, customdata: cells.line,
+            meta: hoverMeta(s), hovertemplate: hoverTemplate('X %{x}, Y %{y}, Z ' + s.z, '%{z}'),
+            zhoverformat: exactNumber, hoverongaps: false,
+            colorscale: 'Viridis', zmin: 0, zmax: fmax, colorbar: {title: {text: asText(data.axes.f), side: 'right'}}};
+  }
+  function gridAxes(cells) {
+    return {'xaxis.tickvals': cells.xBounds, 'xaxis.ticktext': cells.xBounds.map(String),
+            'yaxis.tickvals': cells.yBounds, 'yaxis.ticktext': cells.yBounds.map(String)};
+  }
+  function showGrid(k) {
+    var s = data.samples[k], cells = gridOf(s), trace = gridTrace(s, cells), update = {};
+    ['name', 'x', 'y', 'z', 'customdata', 'meta', 'hovertemplate'].forEach(function (key) { update[key] = [trace[key]]; });
+    var layout = gridAxes(cells);
+    layout.title = gridTitle(s);
+    return Plotly.update('grid', update, layout);
+  }
+
+  var firstCells = data.samples.length ? gridOf(data.samples[0]) : {x: [], y: [], z: [], line: [], xBounds: [], yBounds: []};
+  var firstAxes = gridAxes(firstCells);
   var gridLayout = {
-    title: {text: data.samples.length ? gridTitle(data.samples[0]) : '', font: {size: 14}},
-    xaxis: {title: {text: asText(data.axes.x + '; ticks at the class bounds')}, tickvals: first.x, ticktext: first.x.map(String), tickangle: -45},
-    yaxis: {title: {text: asText(data.axes.y + '; ticks at the class bounds')}, tickvals: first.y, ticktext: first.y.map(String)},
+    title: data.samples.length ? gridTitle(data.samples[0]) : {text: ''},
+    xaxis: {title: {text: asText(data.axes.x + '; ticks at the class bounds')}, tickvals: firstAxes['xaxis.tickvals'],
+            ticktext: firstAxes['xaxis.ticktext'], tickangle: -45, hoverformat: exactNumber},
+    yaxis: {title: {text: asText(data.axes.y + '; ticks at the class bounds')}, tickvals: firstAxes['yaxis.tickvals'],
+            ticktext: firstAxes['yaxis.ticktext'], hoverformat: exactNumber},
     sliders: [{
       active: 0, currentvalue: {prefix: 'Sample: '}, pad: {t: 70},
-      steps: data.samples.map(function (s, k) {
-        return {label: asText(s.name), method: 'update',
-                args: [{visible: data.samples.map(function (_, j) { return j === k; })},
-                       {title: {text: gridTitle(s), font: {size: 14}},
-                        'xaxis.tickvals': gridTraces[k].x, 'xaxis.ticktext': gridTraces[k].x.map(String),
-                        'yaxis.tickvals': gridTraces[k].y, 'yaxis.ticktext': gridTraces[k].y.map(String)}]};
-      })
+      // The slider only chooses: showGrid draws the chosen sample's map.
+      steps: data.samples.map(function (s) { return {label: asText(s.name), method: 'skip'}; })
     }]
   };
+  var gridTraces = data.samples.length ? [gridTrace(data.samples[0], firstCells)] : [];
 
   Promise.all([
     Plotly.newPlot('stack', stackTraces, stackLayout, config),
     Plotly.newPlot('grid', gridTraces, gridLayout, config)
   ]).then(function (plots) {
+    plots[1].on('plotly_sliderchange', function (event) { showGrid(event.slider.active); });
     var stack = plots[0], scene = stack._fullLayout.scene._scene;
     var lines = stack._fullData.map(function (trace) {
       var drawn = scene && scene.traces[trace.uid] ? scene.traces[trace.uid].dataPoints.length : trace._length;
-      var s = data.samples[trace.index];
+      var s = shown[trace.index];
       return s.name + ', ' + s.age + '\t' + drawn;
     });
-    lines.push('grid maps\t' + plots[1]._fullData.length);
+    lines.push('grid maps\t' + plots[1]._fullLayout.sliders[0].steps.length);
     document.getElementById('drawn').textContent = lines.join('\n') + '\n';
   });
 })();

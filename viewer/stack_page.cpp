@@ -4,6 +4,7 @@
 #include "embedded_text.h"
 #include "json_text.h"
 #include "kit/version.h"
+#include "page_data.h"
 
 namespace viewer {
 
@@ -29,36 +30,6 @@ void write_made_from(std::ostream& out, const Stack& stack) {
         out << "<li><code class=\"file\">" << html_text(file.path) << "</code> SHA-256 <code class=\"sha256\">" << file.sha256
             << "</code></li>\n";
     out << "</ul>\n</footer>\n";
-}
-
-template <typename Field>
-void write_array(std::ostream& out, const Sample& sample, Field field) {
-    out << '[';
-    for (std::size_t i = 0; i < sample.records.size(); ++i) out << (i ? "," : "") << field(sample.records[i]);
-    out << ']';
-}
-
-void write_data(std::ostream& out, const Stack& stack, const PageOptions& options) {
-    const VariantText& text = text_of(stack.variant);
-    out << "{\"title\":" << json_string(options.title) << ",\n\"axes\":{\"x\":" << json_string(text.x)
-        << ",\"y\":" << json_string(text.y) << ",\"z\":" << json_string(text.z) << ",\"f\":" << json_string(text.f)
-        << "},\n\"skipped\":" << stack.skipped.size() << ",\n\"samples\":[";
-    for (std::size_t k = 0; k < stack.samples.size(); ++k) {
-        const Sample& sample = stack.samples[k];
-        out << (k ? ",\n" : "\n") << "{\"name\":" << json_string(sample.name)
-            << ",\"file\":" << json_string(base_name(sample.file))
-            << ",\"age\":" << json_string(age_text(sample, stack.variant, options.max_age))
-            << ",\"z\":" << json_number(sample.z) << ",\n\"x\":";
-        write_array(out, sample, [](const PointRecord& r) { return json_number(r.x); });
-        out << ",\n\"y\":";
-        write_array(out, sample, [](const PointRecord& r) { return json_number(r.y); });
-        out << ",\n\"f\":";
-        write_array(out, sample, [](const PointRecord& r) { return json_number(r.f); });
-        out << ",\n\"line\":";
-        write_array(out, sample, [](const PointRecord& r) { return r.line; });
-        out << '}';
-    }
-    out << "]}";
 }
 
 }  // namespace
@@ -102,7 +73,7 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
         << "<pre id=\"drawn\" hidden></pre>\n";
     write_made_from(out, stack);
     out << "<script id=\"points\" type=\"application/json\">";
-    write_data(out, stack, options);
+    write_page_data(out, stack, options);
     out << "</script>\n<script>\n";
     out << page_script();
     out << "</script>\n</body>\n</html>\n";

@@ -7,7 +7,7 @@ A text that would end the page's <script> element fails its check (a table of te
 viewer/check_script_text.cmake) and with it the build: the project is configured in a scratch
 folder with a plotly.js of the test's own, whose bytes a page must then hold exactly; a changed
 plotly.js is embedded anew at the next build, and one holding "</SCRIPT>" stops the build with a
-message naming it. The page of this build's stackview holds Debian's whole plotly.js.
+message naming it. The page of this build's stackview holds the whole plotly.js that the build chose.
 """
 
 import pathlib

@@ -13,6 +13,7 @@ Needs Debian's chromium and python3-pil.
 """
 
 import html
+import json
 import io
 import pathlib
 import re
@@ -188,6 +189,30 @@ class HandMadeFiles(ViewChecks):
         self.assertEqual(traces, [("ALL #1, 2.500 Ma", 1), ("ALL #2, 2.500 Ma", 3)])
         self.assertEqual(maps, 2)
         self.assertIn("F: specimens in the cell", view.read_text())
+
+    def test_a_large_stack_is_thinned_in_3d_and_says_so(self):
+        # 250 samples of a 2 x 2 grid in one file, each of its own age, F 0 in one cell of three
+        # samples in four: past 200 samples the 3-D view shows every 2nd, from the first.
+        lines, expected = [], []
+        for k in range(250):
+            z = -(1.0 + 0.01 * k)
+            fs = [0 if (k % 4 and c == k % 4) else c + 1 for c in range(4)]
+            lines += ["%6.1f,%6.1f,%7.3f,%6.2f" % (0.5 + c % 2, 1.0 + 2 * (c // 2), z, f) for c, f in enumerate(fs)]
+            expected.append(("ALL #%d, %.3f Ma" % (k + 1, -z), sum(f > 0 for f in fs)))
+        path = self.write("ALL_XYZF.txt", *lines)
+        view = self.temp / "view.html"
+        result = stackview("-o", view, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        page = self.open_view(view)
+        traces, maps = drawn_traces(page)
+        self.assertEqual(traces, expected[::2])
+        self.assertEqual(maps, 250)      # the grid view offers every sample
+        status = re.search(r'<p id="status"[^>]*>(.*?)</p>', page.dom, re.S).group(1)
+        self.assertIn("The 3-D view shows 125 of 250 samples, every 2nd sample from the first", status)
+        self.assertIn("%d points" % sum(n for _, n in expected[::2]), status)
+        # The samples share one grid: its X and Y are in the page once.
+        data = re.search(r'<script id="points" type="application/json">(.*?)</script>', view.read_text(), re.S)
+        self.assertEqual(len(json.loads(data.group(1))["grids"]), 1)
 
     def test_the_browser_sees_what_a_page_fetches(self):
         # The check of the views' requests, on a page that does ask for something.

@@ -1,0 +1,135 @@
+// Writes the page's data: shared grids, and of each sample its records with F other than 0.
+#include "page_data.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "json_text.h"
+
+namespace viewer {
+
+namespace {
+
+// The X and Y of each place in a run of records; `held` is false where no record lies yet.
+struct SharedGrid {
+    std::vector<double> x, y;
+    std::vector<bool> held;
+};
+
+// The place of each record of the sample in its run: its line less the sample's first line.
+std::size_t place_of(const Sample& sample, const PointRecord& record) {
+    return static_cast<std::size_t>(record.line - sample.records.front().line);
+}
+
+// True when every record of the sample lies where the grid has the same X and Y, or nothing.
+bool fits(const SharedGrid& grid, const Sample& sample) {
+    for (const PointRecord& record : sample.records) {
+        const std::size_t place = place_of(sample, record);
+        if (place < grid.held.size() && grid.held[place] && (grid.x[place] != record.x || grid.y[place] != record.y))
+            return false;
+    }
+    return true;
+}
+
+void add_to(SharedGrid& grid, const Sample& sample) {
+    for (const PointRecord& record : sample.records) {
+        const std::size_t place = place_of(sample, record);
+        if (place >= grid.held.size()) {
+            grid.x.resize(place + 1, 0);
+            grid.y.resize(place + 1, 0);
+            grid.held.resize(place + 1, false);
+        }
+        grid.x[place] = record.x;
+        grid.y[place] = record.y;
+        grid.held[place] = true;
+    }
+}
+
+// Samples of one stack share one grid or a few: a sample is tried on the grids used last, a
+// bounded number of them, so that a stack of ever new grids costs no more than a few passes.
+constexpr std::size_t grids_tried = 8;
+
+// The grid of each sample, and the grids.
+std::vector<std::size_t> share_grids(const Stack& stack, std::vector<SharedGrid>& grids) {
+    std::vector<std::size_t> grid_of;
+    std::vector<std::size_t> recent;  // grid numbers, the one used last first
+    for (const Sample& sample : stack.samples) {
+        std::size_t chosen = grids.size();
+        for (std::size_t k = 0; k < recent.size() && chosen == grids.size(); ++k)
+            if (fits(grids[recent[k]], sample)) chosen = recent[k];
+        if (chosen == grids.size()) grids.emplace_back();
+        add_to(grids[chosen], sample);
+        grid_of.push_back(chosen);
+        std::erase(recent, chosen);
+        recent.insert(recent.begin(), chosen);
+        if (recent.size() > grids_tried) recent.pop_back();
+    }
+    return grid_of;
+}
+
+template <typename Item, typename Text>
+void write_list(std::ostream& out, const std::vector<Item>& items, Text text) {
+    out << '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out << ',';
+        text(items[i], i);
+    }
+    out << ']';
+}
+
+void write_grid(std::ostream& out, const SharedGrid& grid) {
+    const auto coordinate = [&](const std::vector<double>& values) {
+        write_list(out, values, [&](double value, std::size_t i) { out << (grid.held[i] ? json_number(value) : "null"); });
+    };
+    out << "{\"x\":";
+    coordinate(grid.x);
+    out << ",\"y\":";
+    coordinate(grid.y);
+    out << '}';
+}
+
+void write_sample(std::ostream& out, const Sample& sample, std::size_t grid, const Stack& stack,
+                  const PageOptions& options) {
+    const long first = sample.records.front().line;
+    std::vector<long> gaps;
+    std::vector<const PointRecord*> counted;
+    long expected = first;
+    for (const PointRecord& record : sample.records) {
+        for (; expected < record.line; ++expected) gaps.push_back(expected - first);
+        expected = record.line + 1;
+        if (record.f != 0) counted.push_back(&record);
+    }
+    out << "{\"name\":" << json_string(sample.name) << ",\"file\":" << json_string(base_name(sample.file))
+        << ",\"age\":" << json_string(age_text(sample, stack.variant, options.max_age))
+        << ",\"z\":" << json_number(sample.z) << ",\"grid\":" << grid << ",\"line\":" << first
+        << ",\"n\":" << expected - first << ",\"gaps\":";
+    write_list(out, gaps, [&](long place, std::size_t) { out << place; });
+    out << ",\n\"at\":";
+    write_list(out, counted, [&](const PointRecord* record, std::size_t) { out << record->line - first; });
+    out << ",\n\"f\":";
+    write_list(out, counted, [&](const PointRecord* record, std::size_t) { out << json_number(record->f); });
+    out << '}';
+}
+
+}  // namespace
+
+void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options) {
+    std::vector<SharedGrid> grids;
+    const std::vector<std::size_t> grid_of = share_grids(stack, grids);
+    const VariantText& text = text_of(stack.variant);
+    out << "{\"title\":" << json_string(options.title) << ",\n\"axes\":{\"x\":" << json_string(text.x)
+        << ",\"y\":" << json_string(text.y) << ",\"z\":" << json_string(text.z) << ",\"f\":" << json_string(text.f)
+        << "},\n\"skipped\":" << stack.skipped.size() << ",\n\"grids\":[";
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+        out << (k ? ",\n" : "\n");
+        write_grid(out, grids[k]);
+    }
+    out << "],\n\"samples\":[";
+    for (std::size_t k = 0; k < stack.samples.size(); ++k) {
+        out << (k ? ",\n" : "\n");
+        write_sample(out, stack.samples[k], grid_of[k], stack, options);
+    }
+    out << "]}";
+}
+
+}  // namespace viewer

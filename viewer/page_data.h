@@ -1,0 +1,20 @@
+// The page's data in JSON: the cells' X and Y once for each grid that samples share, and of
+// each sample only where its records lie on that grid and the records whose F is not 0.
+#pragma once
+
+#include <ostream>
+
+#include "point_file.h"
+#include "stack_page.h"
+
+namespace viewer {
+
+// {"title", "axes", "skipped", "grids": [{"x": [...], "y": [...]}], "samples": [...]}. A grid
+// holds, for each place in a sample's run of records (its line less the sample's first line),
+// that record's X and Y, or null where no sample using the grid has a record. A sample names
+// its grid and first line ("line"), the places its run spans ("n"), those of them without a
+// record ("gaps": records left out), and the places ("at") and values ("f") of its records with
+// F other than 0; every other record of the run has F = 0.
+void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options);
+
+}  // namespace viewer
