@@ -185,6 +185,17 @@ class Xyscan(Case):
         _, stdout, _, _ = self.both(["--help"], status=0)
         self.assertGreater(stdout.count(b"\r\n"), 5)
 
+    def test_a_name_beyond_ascii_at_a_console(self):
+        args = ["list.txt", 14, 54]
+        fill = lambda f: (f / "list.txt").write_text("Grün.txt\n", encoding="utf-8")
+        _, stdout, _, _ = self.both(args, fill, status=2)
+        folder = pathlib.Path(tempfile.mkdtemp(dir=self.temp))
+        fill(folder)
+        status, rows = run_at_console(self.name, args, folder)
+        self.assertEqual(status, "exit 2")
+        self.assertIn('list line 1 "Gr\u00fcn.txt": xybinner stops here', "".join(rows))
+        self.assertEqual(rows, rows_of_lines(stdout.replace(b"\r\n", b"\n")))
+
 
 def point_files(folder):
     """Three samples of build 4.1 under option 1 (per-sample files), with made-up counts."""
