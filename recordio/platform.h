@@ -40,11 +40,12 @@ bool is_console(int fd);
 // controlling terminal, or "con" on Windows. -1 when there is none.
 int open_console();
 
-// From here on the console shows the UTF-8 text that the process writes to it as the characters
-// they are (a name with umlauts from a table). Windows: the console's output code page is UTF-8
-// while the process runs, and the one before is set back when it ends (its exit, or a console
-// event that ends it; a process killed from outside cannot); redirected output is bytes as ever.
-// POSIX: nothing to do, the terminal takes the bytes. For the tools; the programs write ASCII.
+// From here on the console shows the UTF-8 text that the process writes to std::cout and
+// std::cerr as the characters they are (a name with umlauts from a table). Windows: each of the
+// two that is a console gets its text as UTF-16 (ConsoleTextBuffer), whatever the console's code
+// page, which stays as it was; one that is redirected gets the bytes as ever. POSIX: nothing to
+// do, the terminal takes the bytes. For the tools, which write through the C++ library; the
+// programs write ASCII through the runtime, and do not call it.
 void show_utf8_on_console();
 
 // The system's text for an error, as in "open: No such file or directory".

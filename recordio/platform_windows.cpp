@@ -8,6 +8,8 @@
 
 #include "platform.h"
 
+#include "console_text_buffer.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,8 +17,11 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <io.h>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace recordio::platform {
@@ -222,30 +227,67 @@ int open_console() {
 
 namespace {
 
-// The console's output code page before show_utf8_on_console, 0 while it is unchanged.
-std::atomic<UINT> code_page_before{0};
-
-void restore_code_page() {
-    if (const UINT before = code_page_before.exchange(0); before != 0) SetConsoleOutputCP(before);
+// Writes all of the text at the console, in pieces the console takes, a surrogate pair never cut.
+bool write_console(HANDLE console, std::u16string_view text) {
+    constexpr std::size_t piece = 8192;
+    while (!text.empty()) {
+        std::size_t size = text.size() < piece ? text.size() : piece;
+        if (size < text.size() && text[size - 1] >= 0xD800 && text[size - 1] < 0xDC00) --size;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(text.data()), static_cast<DWORD>(size),
+                           &written, nullptr) ||
+            written == 0) {
+            return false;
+        }
+        text.remove_prefix(written);
+    }
+    return true;
 }
 
-// Called on the console's own thread before the handlers installed earlier: the code page is set
-// back, and the event goes on to them (FALSE), which end the run or let it report and exit.
-BOOL WINAPI restore_code_page_at_event(DWORD) {
-    restore_code_page();
-    return FALSE;
-}
+// std::cout and std::cerr, where they are a console, through a ConsoleTextBuffer each. Made at
+// the first call, so it ends before the C++ library's last flush of the streams at exit: it
+// gives them their own buffers back first, then writes what it still holds.
+class ConsoleStreams {
+public:
+    ConsoleStreams() {
+        put_on(std::cout, standard_output, 0);
+        put_on(std::cerr, standard_error, 1);
+    }
+    ~ConsoleStreams() {
+        for (Put& put : puts_) {
+            if (put.stream == nullptr) continue;
+            put.stream->flush();
+            put.stream->rdbuf(put.before);
+            put.buffer->finish();
+        }
+    }
+    ConsoleStreams(const ConsoleStreams&) = delete;
+    ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+private:
+    struct Put {
+        std::ostream* stream = nullptr;
+        std::streambuf* before = nullptr;
+        std::unique_ptr<ConsoleTextBuffer> buffer;
+    };
+
+    void put_on(std::ostream& stream, int fd, std::size_t slot) {
+        if (!is_console(fd)) return;  // redirected: the bytes go to the file or pipe as they are
+        const HANDLE console = handle_of(fd);
+        Put& put = puts_[slot];
+        put.buffer = std::make_unique<ConsoleTextBuffer>(
+            [console](std::u16string_view text) { return write_console(console, text); });
+        stream.flush();
+        put.before = stream.rdbuf(put.buffer.get());
+        put.stream = &stream;
+    }
+
+    std::array<Put, 2> puts_;
+};
 
 }  // namespace
 
-void show_utf8_on_console() {
-    // 0: no console at all (a service, a detached process); CP_UTF8: nothing to change.
-    const UINT before = GetConsoleOutputCP();
-    if (before == 0 || before == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
-    code_page_before = before;
-    std::atexit(restore_code_page);
-    SetConsoleCtrlHandler(restore_code_page_at_event, TRUE);
-}
+void show_utf8_on_console() { static ConsoleStreams streams; }
 
 std::string_view error_text(int error) { return std::strerror(error); }
 

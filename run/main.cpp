@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "options.h"
+#include "recordio/platform.h"
 #include "recordio/platform_child.h"
 #include "rules/ending_signals.h"
 #include "rules/sha256.h"
@@ -45,6 +46,7 @@ int run_again(const run::Again& again) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    recordio::platform::show_utf8_on_console();  // tables' names of samples, as the characters they are
     int exit_status = 0;
     // The arguments in UTF-8 on every system: they are passed on to the programs and recorded.
     const std::vector<std::string> arguments = recordio::platform::own_arguments(argc, argv);

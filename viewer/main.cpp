@@ -10,6 +10,7 @@
 #include "rules/new_file.h"
 #include "options.h"
 #include "point_file.h"
+#include "recordio/platform.h"
 #include "rules/ending_signals.h"
 #include "shown_text.h"
 #include "stack_csv.h"
@@ -111,6 +112,8 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     rules::report_failed_writes_instead_of_dying();
+    // Names of point files and samples shown as the characters they are.
+    recordio::platform::show_utf8_on_console();
     int status = 1;
     try {
         status = run(argc, argv);

@@ -38,6 +38,82 @@ def run(build, name, args, folder):
     return result.returncode, result.stdout, result.stderr
 
 
+WINE_CONSOLE = ROOT / "tests" / "windows" / "wine-console"
+CONSOLE_COLUMNS = 80  # the width of the console window that Wine makes on a terminal
+CONTROL = re.compile(r"\x1b\[([0-9;?]*)([A-Za-z])")
+
+
+def screen_rows(shown):
+    """The rows of text that the terminal bytes put on a screen, each without its trailing blanks.
+    The bytes must be UTF-8; a control sequence not known here fails the test, so that nothing
+    on the screen is guessed."""
+    text = shown.decode("utf-8")
+    rows = {}
+    row = col = i = 0
+    while i < len(text):
+        ch = text[i]
+        if ch == "\x1b":
+            m = CONTROL.match(text, i)
+            if m is None:
+                raise AssertionError("unknown control sequence at %r" % text[i:i + 12])
+            params, final = m.groups()
+            line = rows.setdefault(row, [])
+            if params == "?25" and final in "hl":
+                pass  # the cursor hidden and shown
+            elif final == "K" and params == "":
+                del line[col:]
+            elif final == "C":
+                col += int(params or 1)
+            elif final == "H":
+                numbers = [int(p or 1) for p in params.split(";")] if params else [1, 1]
+                row, col = numbers[0] - 1, (numbers[1] if len(numbers) > 1 else 1) - 1
+            else:
+                raise AssertionError("control sequence %r is not known here" % m.group(0))
+            i = m.end()
+            continue
+        if ch == "\r":
+            col = 0
+        elif ch == "\n":
+            row += 1
+        elif ord(ch) < 0x20:
+            raise AssertionError("control character %r on the screen" % ch)
+        else:
+            line = rows.setdefault(row, [])
+            line.extend(" " * (col + 1 - len(line)))
+            line[col] = ch
+            col += 1
+        i += 1
+    last = max(rows) if rows else -1
+    shown_rows = ["".join(rows.get(r, [])).rstrip() for r in range(last + 1)]
+    while shown_rows and not shown_rows[-1]:
+        shown_rows.pop()
+    return shown_rows
+
+
+def rows_of_lines(text):
+    """The rows that UTF-8 text of whole lines fills in a console window of CONSOLE_COLUMNS."""
+    rows = []
+    for line in text.decode("utf-8").split("\n")[:-1]:
+        rows.extend([line[k:k + CONSOLE_COLUMNS] for k in range(0, len(line), CONSOLE_COLUMNS)] or [""])
+    while rows and not rows[-1]:
+        rows.pop()
+    return [r.rstrip() for r in rows]
+
+
+def run_at_console(name, args, folder):
+    """Runs the .exe with its standard output and error on a console window: its status and
+    the rows the window shows."""
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="wine-console-case-"))
+    try:
+        (scratch / "typed").write_bytes(b"")
+        subprocess.run([sys.executable, str(WINE_CONSOLE), "--console", str(scratch / "typed"),
+                        "--shown", str(scratch / "shown"), "--status", str(scratch / "status"), "--timeout", "100",
+                        "--", str(program(WINDOWS, name))] + [str(a) for a in args], cwd=folder, timeout=150)
+        return (scratch / "status").read_text().strip(), screen_rows((scratch / "shown").read_bytes())
+    finally:
+        shutil.rmtree(scratch)
+
+
 def lines_end_with_crlf(data):
     return data.count(b"\n") == data.count(b"\r\n")
 
@@ -108,6 +184,17 @@ class Xyscan(Case):
         self.assertIn(b"usage: xyscan", stderr)
         _, stdout, _, _ = self.both(["--help"], status=0)
         self.assertGreater(stdout.count(b"\r\n"), 5)
+
+    def test_a_name_beyond_ascii_at_a_console(self):
+        args = ["list.txt", 14, 54]
+        fill = lambda f: (f / "list.txt").write_text("Grün.txt\n", encoding="utf-8")
+        _, stdout, _, _ = self.both(args, fill, status=2)
+        folder = pathlib.Path(tempfile.mkdtemp(dir=self.temp))
+        fill(folder)
+        status, rows = run_at_console(self.name, args, folder)
+        self.assertEqual(status, "exit 2")
+        self.assertIn('list line 1 "Gr\u00fcn.txt": xybinner stops here', "".join(rows))
+        self.assertEqual(rows, rows_of_lines(stdout.replace(b"\r\n", b"\n")))
 
 
 def point_files(folder):
@@ -221,6 +308,30 @@ class Xyprep(Case):
         self.assertEqual(sorted(p.name for p in (folder / "out").iterdir()),
                          sorted(pathlib.Path(f).name for f in files))
         self.assertEqual((folder / "out" / "NUL_a___________.txt").read_bytes(), b"1 2\r\n")
+
+    def test_names_beyond_ascii_at_a_console_and_redirected(self):
+        # A console window shows the table's names as their characters, the report's lines whole;
+        # redirected, the report is the UTF-8 bytes of the Linux build (with CR LF).
+        named = "sample,x,y\nBlau männlich,1,2\nGrün,3,4\n"
+        header = "Probe,Länge,y\n1,2,3\n"
+        cases = [
+            (named, ["--sample", "sample"], 0, 'Blau m\u00e4nnlich"', "stdout"),
+            (header, ["--sample", "Geschlecht"], 2, '"L\u00e4nge"', "stderr"),
+        ]
+        for table, choice, status, name, stream in cases:
+            with self.subTest(name=name):
+                args = ["table.csv", "out"] + choice + ["--x", "x", "--y", "y"]
+                fill = lambda f: (f / "table.csv").write_text(table, encoding="utf-8")
+                _, stdout, stderr, _ = self.both(args, fill, status=status)
+                redirected = stdout if stream == "stdout" else stderr
+                self.assertIn(name.encode("utf-8"), redirected)
+                self.assertEqual((stdout if stream == "stderr" else stderr), b"")
+                folder = pathlib.Path(tempfile.mkdtemp(dir=self.temp))
+                fill(folder)
+                shown_status, rows = run_at_console(self.name, args, folder)
+                self.assertEqual(shown_status, "exit %d" % status)
+                self.assertIn(name, "".join(rows))
+                self.assertEqual(rows, rows_of_lines(redirected.replace(b"\r\n", b"\n")))
 
 
 if __name__ == "__main__":
