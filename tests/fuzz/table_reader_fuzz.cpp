@@ -4,7 +4,10 @@
 // table, written to a file. Whatever the bytes, the reader ends with rows or an error, its line
 // numbers rise, and no field exceeds its bound. A table without a quote must give exactly the
 // rows of a naive reading: lines split at "\n" (a CR before it dropped), blank lines passed
-// over, fields split at the delimiter (or at runs of blanks) and trimmed of blanks and tabs.
+// over, fields split at the delimiter (or at runs of blanks) and trimmed of blanks and tabs. The
+// table is one encoding, decided by its first byte above 0x7F: UTF-8 when that byte starts a
+// valid sequence (or after a UTF-8 byte-order mark), and then any byte that is not UTF-8 is an
+// error; otherwise Windows-1252, the naive reading made of its UTF-8 form.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "table_reader.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -49,6 +53,16 @@ std::vector<std::string> naive_split(std::string_view line, prep::Delimiter d) {
         line.remove_prefix(end + 1);
     }
     return fields;
+}
+
+// Every byte above 0x7F, for find_first_of.
+std::string_view high_bytes() {
+    static const std::string bytes = [] {
+        std::string b;
+        for (int c = 0x80; c <= 0xFF; ++c) b.push_back(static_cast<char>(c));
+        return b;
+    }();
+    return bytes;
 }
 
 }  // namespace
@@ -87,6 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.find('"') != std::string_view::npos || body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF") ||
         table.find('\0') != std::string_view::npos) {
         return 0;
+    }
+    const bool marked = table.starts_with("\xEF\xBB\xBF");
+    std::string decoded;
+    if (const std::size_t high = body.find_first_of(high_bytes()); marked || high != std::string_view::npos) {
+        const bool utf8 = marked || prep::utf8_sequence(body.substr(high)) > 0;
+        if (!marked && !utf8 && high + 4 > body.size()) return 0;  // a sequence cut by the file's end
+        if (utf8 && !prep::is_utf8(body)) {
+            if (reader.error().empty()) fail("a byte that is not UTF-8 after UTF-8 text, without an error");
+            return 0;
+        }
+        if (!utf8) {
+            decoded = prep::windows_1252_text(body);
+            // A line within the bound as bytes but beyond it once decoded is the reader's to judge.
+            if (decoded.size() > prep::TableReader::max_row_bytes) return 0;
+            body = decoded;
+        }
     }
     std::vector<prep::Row> model;
     std::optional<prep::Delimiter> delimiter = given;
