@@ -40,8 +40,9 @@ set(kit_summary_xyscan "check a sample list and its sample files before gridding
 set(kit_summary_xyprep "make a table of measurements into the files of xybinner and the converters")
 set(kit_summary_stackview "write one HTML view of a stack of point files")
 set(kit_summary_xyrun "take a table of measurements through every program to the view in one command")
+set(kit_summary_xystats "write the statistics of every sample of a sample list, its pairs as xybinner reads them")
 set(kit_programs)
-foreach(program xybinner ${kit_converters} xyscan xyprep stackview xyrun)
+foreach(program xybinner ${kit_converters} xyscan xyprep stackview xyrun xystats)
   if(NOT TARGET ${program})
     continue()  # stackview is built only where plotly.js is there
   endif()

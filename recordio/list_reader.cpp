@@ -135,6 +135,14 @@ void ListReader::get(float& item) {
     item = value_.to_float();
 }
 
+// One scan gives both: a caller that needs the value as typed reads exactly the values, nulls
+// and failures of the READ of a float.
+void ListReader::get(double& item) {
+    if (!next()) return;
+    if (!value_.is_real()) failed(op::invalid_number, message::incomprehensible);
+    item = value_.to_double();
+}
+
 void ListReader::end(detail::Outcome& status) {
     status.first_line = first_line_;
     status.last_line = last_line_;

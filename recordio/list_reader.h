@@ -25,6 +25,8 @@ public:
     // unchanged. The end of the file before the item fails the statement.
     void get(std::int32_t& item);
     void get(float& item);
+    // The same real's nearest double, before single precision: the value as typed.
+    void get(double& item);
     // Ends the statement: the rest of the line that held the last value is discarded.
     void end(detail::Outcome& status);
     // Passes the blanks and line ends before the next value, as a READ of one item does before

@@ -68,7 +68,7 @@ bool RecordScan::has(RecordFinding kind) const {
 }
 
 ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& grid, const ClassEdges* edges,
-                   const RecordSink& each) {
+                   const RecordSink& each, const PairSink* typed) {
     static const recordio::Format a20("(A20)");
     ListScan scan;
     scan.folder_read_only = folder_read_only();
@@ -125,7 +125,7 @@ ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& 
             each(r);
             continue;
         }
-        r.sample = scan_sample(sample_unit, grid, carried, edges);
+        r.sample = scan_sample(sample_unit, grid, carried, edges, typed);
         recordio::close(sample_unit);
         each(r);
     }

@@ -51,8 +51,9 @@ using RecordSink = std::function<void(const RecordScan&)>;
 
 // Reads the list with xybinner's READ of "(A20)" and each sample file it names (units 14 and
 // 15, as xybinner, the values carried from one sample to the next as xybinner carries them);
-// looks up each grid file's name in the folder without opening anything there.
+// looks up each grid file's name in the folder without opening anything there. With `typed`,
+// each pair that a record's scan counts is handed to it as typed, before the record's scan.
 ListScan scan_list(std::string_view list_name, const std::optional<GridExtent>& grid, const ClassEdges* edges,
-                   const RecordSink& each);
+                   const RecordSink& each, const PairSink* typed = nullptr);
 
 }  // namespace scanner

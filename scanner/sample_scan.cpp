@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "recordio/number_scanner.h"
 #include "recordio/statements.h"
 
 namespace scanner {
@@ -18,15 +19,15 @@ void Range::add(float v) {
 }
 
 SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid, CarriedPair& carried,
-                       const ClassEdges* edges) {
+                       const ClassEdges* edges, const PairSink* typed) {
     SampleScan scan;
     // A null READ item is seen here as a NaN left in place (no value read from a file is ever a NaN).
-    float& x = carried.x;
-    float& y = carried.y;
+    // The values are read as typed; xybinner's READ of a float stores the same value rounded to
+    // single precision, which is what to_single gives.
     for (;;) {
-        float read_x = std::nanf(""), read_y = std::nanf("");
+        double read_x = std::nan(""), read_y = std::nan("");
         const recordio::IoStatus status = recordio::read_status(unit, recordio::list_io, read_x, read_y);
-        const Place place{status.first_line, status.last_line, read_x, read_y};
+        const Place place{status.first_line, status.last_line, recordio::to_single(read_x), recordio::to_single(read_y)};
         if (status.kind == recordio::IoStatus::Kind::end_of_file) {
             if (!std::isnan(read_x)) scan[Finding::lone_value].add(place);
             return scan;
@@ -42,8 +43,10 @@ SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid, CarriedP
             continue;
         }
         const bool empty_value = std::isnan(read_x) || std::isnan(read_y);
-        if (!std::isnan(read_x)) x = read_x;
-        if (!std::isnan(read_y)) y = read_y;
+        if (!std::isnan(read_x)) carried.x = read_x;
+        if (!std::isnan(read_y)) carried.y = read_y;
+        const float x = recordio::to_single(carried.x), y = recordio::to_single(carried.y);
+        if (typed != nullptr) (*typed)(TypedPair{carried.x, carried.y});
 
         ++scan.pairs;
         if (x < 0 || y < 0) ++scan.negative;

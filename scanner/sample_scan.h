@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -64,16 +65,26 @@ struct SampleScan {
 };
 
 // xybinner's X and Y: they keep their values from one pair to the next and from one sample to
-// the next, so that an empty value takes the previous pair's, even the previous sample's.
+// the next, so that an empty value takes the previous pair's, even the previous sample's. Held
+// as typed (each value's nearest double); xybinner holds them in single precision, the same
+// values rounded once more.
 struct CarriedPair {
-    float x = 0, y = 0;
+    double x = 0, y = 0;
 };
+
+// A pair that xybinner reads, as typed: the nearest double of each value (of the carried one
+// for an empty value), before xybinner's single precision.
+struct TypedPair {
+    double x = 0, y = 0;
+};
+using PairSink = std::function<void(const TypedPair&)>;
 
 // Reads the sample file connected to the unit to its end with xybinner's READ of X and Y. With
 // a grid, the pairs that it would not count are found too, and with classes those whose class
-// differs from the one of decimal arithmetic (edges: the widths as typed). The unit is left
+// differs from the one of decimal arithmetic (edges: the widths as typed). With a sink, each
+// pair counted in `pairs` is handed to it as typed, in the order read. The unit is left
 // connected.
 SampleScan scan_sample(int unit, const std::optional<GridExtent>& grid, CarriedPair& carried,
-                       const ClassEdges* edges = nullptr);
+                       const ClassEdges* edges = nullptr, const PairSink* typed = nullptr);
 
 }  // namespace scanner

@@ -37,7 +37,7 @@ def main():
         tree = pathlib.Path(temp) / "tree"
         tree.mkdir()
         shutil.copy(source / "CMakeLists.txt", tree)
-        for folder in ("cmake", "recordio", "rules", "cli", "gridder", "converter", "scanner", "prep", "viewer", "run", "tools"):
+        for folder in ("cmake", "recordio", "rules", "cli", "gridder", "converter", "scanner", "prep", "viewer", "stats", "run", "tools"):
             shutil.copytree(source / folder, tree / folder)
         # The documented steps: a profile file in converter/profiles/ and one line.
         shutil.copy(source / "tests/converter/test_grid_profile.cpp", tree / "converter/profiles/build_added.cpp")

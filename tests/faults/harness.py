@@ -42,7 +42,8 @@ class Build:
         self.sanitized = sanitized
 
     def program(self, name):
-        folder = {"xybinner": "gridder", "xyprep": "prep", "xyscan": "scanner", "stackview": "viewer"}.get(name, "converter")
+        folder = {"xybinner": "gridder", "xyprep": "prep", "xyscan": "scanner", "stackview": "viewer",
+                  "xystats": "stats"}.get(name, "converter")
         return str(self.dir / folder / name)
 
     def peak_memory(self):

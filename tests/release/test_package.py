@@ -28,7 +28,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = VERSION = None      # from the command line
 PACKAGE = "microfossil-grids"
 DOC = "share/doc/" + PACKAGE
-PROGRAMS = ["xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview", "xyrun"]
+PROGRAMS = ["xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview", "xyrun", "xystats"]
 # Programs that do not answer --version yet (their command lines move to a shared parser).
 DOC_FILES = ["LICENSE", "LICENSE-plotly.js.txt", "CHANGELOG.md", "CITATION.cff", "USAGE.md",
              "paraview-menardii.png", "copyright", "changelog.gz"]

@@ -24,7 +24,8 @@ PROJECT_LINE = "Microfossil grids, by the Microfossil morphometry tools; MIT Lic
 
 PROGRAMS = {"xybinner": "gridder/xybinner", "cubestacker4": "converter/cubestacker4",
             "cubestacker3": "converter/cubestacker3", "xyscan": "scanner/xyscan",
-            "xyprep": "prep/xyprep", "stackview": "viewer/stackview", "xyrun": "run/xyrun"}
+            "xyprep": "prep/xyprep", "stackview": "viewer/stackview", "xyrun": "run/xyrun",
+            "xystats": "stats/xystats"}
 
 # The first line of each dialogue: list-directed output puts a blank before the text.
 BANNER = {"xybinner": " . . .Gridding X,Y data, version 2.2. . .\n",

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The Windows builds of xyscan, stackview and xyprep under Wine, each on cases of its own.
+"""The Windows builds of xyscan, stackview, xyprep and xystats under Wine, each on cases of its own.
 
 Usage: test_programs.py WINDOWS_BUILD LINUX_BUILD
 
@@ -269,7 +269,7 @@ class Versions(unittest.TestCase):
         version = project_version()
         folder = pathlib.Path(tempfile.mkdtemp(prefix="wine-versions-"))
         try:
-            for name in ("xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview"):
+            for name in ("xybinner", "cubestacker4", "cubestacker3", "xyscan", "xyprep", "stackview", "xystats"):
                 if program(WINDOWS, name) is None:
                     print("NOTE: no %s.exe in this build" % name, file=sys.stderr)
                     continue
@@ -332,6 +332,42 @@ class Xyprep(Case):
                 self.assertEqual(shown_status, "exit %d" % status)
                 self.assertIn(name, "".join(rows))
                 self.assertEqual(rows, rows_of_lines(redirected.replace(b"\r\n", b"\n")))
+
+
+def awkward_samples(folder):
+    """Samples of 1 to 5 pairs, ties, equal values, huge and tiny values, lines xybinner reads
+    otherwise than one pair, a word, a missing file; UTF-8 names from a semicolon stem table."""
+    samples = {"ONE": "1.5 2.25\n", "TWO": "0.1 3\n0.2 1\n", "TIES": "2 1\n2 1\n3 1.5\n3 2\n7 2\n",
+               "EQUAL": "4.3 1\n4.3 2\n4.3 5\n4.3 9\n", "HUGE": "1e300 1.7e308\n-1e300 -1.7e308\n5e300 1e308\n",
+               "TINY": "1e-300 5e-324\n3e-300 1e-323\n2e-300 2.5e-323\n7e-301 5e-324\n",
+               "ODD": "1.5 2\n,7\n8\n9\n6 1 99\n1.25D1 3e0\n4", "WORD": "X Y\n1 2\n"}
+    stems = [(name + "_" * 16)[:16] for name in list(samples) + ["MISSING"]]
+    for stem, text in zip(stems, samples.values()):
+        (folder / (stem + ".txt")).write_bytes(text.encode())
+    (folder / "list.txt").write_bytes("".join(stem + ".txt\n" for stem in stems).encode())
+    table = "\ufeffstem;sample;age;pairs;left_out\n" + "".join(
+        "%s;Probe %d, Kern Ä;%d,5;1;0\n" % (stem, k, k) for k, stem in enumerate(stems))
+    (folder / "stems.csv").write_bytes(table.encode())
+
+
+class Xystats(Case):
+    name = "xystats"
+
+    def test_the_statistics_are_the_linux_builds(self):
+        _, stdout, _, folder = self.both(["list.txt", "-o", "stats.csv"], awkward_samples, status=1,
+                                         output_files=["stats.csv"])
+        self.assertIn("line 1 ONE_____________ (Probe 0, Kern Ä): n = 1\r\n".encode(), stdout)
+        rows = (folder / "stats.csv").read_bytes().split(b"\r\n")
+        self.assertTrue(rows[1].startswith('"Probe 0, Kern Ä",ONE_____________,0.5,1,1.5,,,1.5,1.5,1.5,'.encode()), rows[1])
+
+    def test_an_existing_file_and_mistakes(self):
+        def with_output(folder):
+            awkward_samples(folder)
+            (folder / "stats.csv").write_bytes(b"mine\r\n")
+        _, _, _, folder = self.both(["list.txt", "-o", "stats.csv"], with_output, status=2)
+        self.assertEqual((folder / "stats.csv").read_bytes(), b"mine\r\n")
+        self.both(["list.txt"], awkward_samples, status=2)
+        self.both(["nolist.txt", "-o", "stats.csv"], status=2)
 
 
 if __name__ == "__main__":
