@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 constexpr const char* grid_list = "grid_list.txt";
 constexpr const char* age_list = "age_list.txt";
 constexpr const char* view_name = "view.html";
+constexpr const char* stats_name = "stats.csv";
 // The characters of point file names that a command line of stackview takes, with room to spare.
 constexpr std::size_t command_line_room = 24000;
 // The reply to the closing pause that lets the program go on to its end.
@@ -272,6 +273,14 @@ int run_stages(const Options& o, const std::string& again) {
     }
     record.parts.push_back({o.build, convert_answers, {}});
     stage_line("convert", o.build + ": " + treated);
+
+    // The numbers of each sample, from the sample files as xybinner read them.
+    const std::vector<std::string> stats_args = {grid_list, "--ages", age_list, "-o", stats_name};
+    const ProgramRun counted = run_kit_program("xystats", stats_args, "");
+    if (stopped("stats", progress, status)) return status;
+    if (!counted.ended_well()) return failed("stats", progress, counted.how_it_ended(), &counted);
+    record.parts.push_back({"xystats", {}, stats_args});
+    stage_line("stats", "xystats: " + (fs::path(o.folder) / stats_name).string());
 
     // View.
     std::vector<std::string> view_args = {"-o", view_name};

@@ -158,6 +158,8 @@ def by_hand(temp, table_name, table, ages_table, folder_name, record_folder):
                        stdin=subprocess.DEVNULL, timeout=TIMEOUT)
         for f in ("typed.txt", "out.txt", "err.txt"):
             (folder / f).unlink()
+    stats = record_lines(record_folder, "xystats command")[0].split()[1:]
+    subprocess.run([str(BUILD / "stats" / "xystats"), *stats], cwd=folder, check=True, capture_output=True)
     view = record_lines(record_folder, "stackview command")[0].split()[1:]
     subprocess.run([str(BUILD / "viewer" / "stackview"), *view], cwd=folder, check=True, capture_output=True)
     return folder
@@ -185,7 +187,7 @@ class Runs(unittest.TestCase):
         folder = mine / "core"
         # One line per stage, in order, then the view's file.
         stages = [line.split()[0] for line in result.stdout.splitlines()]
-        self.assertEqual(stages, ["prepare", "check", "grid", "ages", "convert", "view", "record",
+        self.assertEqual(stages, ["prepare", "check", "grid", "ages", "convert", "stats", "view", "record",
                                   shown_path("core", "view.html")])
         self.assertEqual(result.stderr, "")
 
@@ -231,6 +233,10 @@ class Runs(unittest.TestCase):
                 self.assertEqual(file.read_text().splitlines(), points, name)
         if combined:
             self.assertEqual((folder / ("ALL" + rules.POINT_FILE_ENDING[scaling])).read_text().splitlines(), all_points)
+        # The statistics count every pair of each sample that the grid counts.
+        with open(folder / "stats.csv", newline="", encoding="utf-8") as f:
+            n = {row["stem"]: int(row["n"]) for row in csv.DictReader(f)}
+        self.assertEqual(n, {rules.stem(name): sum(map(sum, grid_counts)) for name, grid_counts in counts.items()})
         return folder, mine
 
     def test_a_german_export_with_the_advice_of_each_build(self):
