@@ -17,6 +17,7 @@
 #include "rules/ending_signals.h"
 #include "rules/missing_words.h"
 #include "rules/sha256.h"
+#include "rules/csv_field.h"
 #include "rules/sample_names.h"
 
 namespace prep {
@@ -25,19 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A field of the stem table, quoted when it holds the delimiter, a quote, a line end or edge blanks.
-std::string csv_field(const std::string& text, char delimiter) {
-    const bool quote = text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string q = "\"";
-    for (const char c : text) {
-        if (c == '"') q.push_back('"');
-        q.push_back(c);
-    }
-    q.push_back('"');
-    return q;
-}
 
 // Writes the bytes to a file; first: the file is new and must not exist yet. A write that fails
 // takes back what it wrote (the new file removed, an appended part cut off), so that every file
@@ -159,8 +147,8 @@ FolderOutcome write_folder(const std::string& folder, PairStore& pairs, const Su
             std::string age = s.age;
             if (age_commas) std::replace(age.begin(), age.end(), '.', ',');
             stems.append(s.stem).push_back(d);
-            stems.append(csv_field(shown_text(s.name, true), d)).push_back(d);
-            stems.append(csv_field(age, d)).push_back(d);
+            stems.append(rules::csv_field(shown_text(s.name, true), d)).push_back(d);
+            stems.append(rules::csv_field(age, d)).push_back(d);
             stems.append(std::to_string(s.pairs)).append(1, d).append(std::to_string(s.left_out)).append("\n");
         }
         const std::string made_by = made_by_text(arguments, table_digest, ages_digest);

@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "rules/csv_field.h"
+
 namespace stats {
 
 const std::string_view stats_header =
@@ -15,18 +17,7 @@ std::string number_text(double value) {
     return std::string(text, done.ptr);
 }
 
-std::string csv_text(std::string_view text) {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return std::string(text);
-    std::string q = "\"";
-    for (const char c : text) {
-        if (c == '"') q.push_back('"');
-        q.push_back(c);
-    }
-    q.push_back('"');
-    return q;
-}
+std::string csv_text(std::string_view text) { return rules::csv_field(text); }
 
 namespace {
 
