@@ -219,11 +219,14 @@ namespace swar {
 // bit set is exact.
 inline std::uint64_t others(std::uint64_t d) { return ((d + 0x7676767676767676) | d) & 0x8080808080808080; }
 // The value of the lowest n digit bytes (n from 1 to 8).
-inline std::uint64_t value(std::uint64_t d, int n) {
-    d <<= 64 - 8 * n;  // the digits at the top, zeros (leading digits) below
+// The value of a word of digit bytes at its top, the first of them lowest, zeros below them.
+inline std::uint64_t top_value(std::uint64_t d) {
     d = d * 10 + (d >> 8);
     return ((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
             ((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+}
+inline std::uint64_t value(std::uint64_t d, int n) {
+    return top_value(d << (64 - 8 * n));  // the digits at the top, zeros (leading digits) below
 }
 inline std::uint64_t load(const char* p) {
     std::uint64_t d;
