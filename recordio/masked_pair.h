@@ -93,8 +93,8 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
         !masked_value(p + second, second_length, (m.points >> second) & length_bits_b, b, b_fraction)) {
         return nullptr;
     }
-    x = NumberScanner::exact_float(a, -a_fraction, false);
-    y = NumberScanner::exact_float(b, -b_fraction, false);
+    x = NumberScanner::fraction_float(a, a_fraction);
+    y = NumberScanner::fraction_float(b, b_fraction);
     return p + lf + 1;
 #else
     (void)p, (void)end, (void)x, (void)y;
