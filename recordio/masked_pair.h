@@ -27,18 +27,19 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
 // the point. False for two points, or for a point without a digit.
 [[gnu::always_inline]] inline bool masked_value(const char* p, int length, unsigned point, std::uint64_t& digits,
                                                int& fraction_digits) {
-    const std::uint64_t d = swar::load(p);
+    // The value's bytes at the top of the word, as swar::value() puts its digits.
+    const std::uint64_t w = swar::load(p) << (64 - 8 * length);
     if (point == 0) {
-        digits = swar::value(d, length);
+        digits = swar::top_value(w);
         fraction_digits = 0;
         return true;
     }
     if ((point & (point - 1)) != 0 || length == 1) return false;
     const int at = std::countr_zero(point);
-    const std::uint64_t before = at == 0 ? 0 : d & (~std::uint64_t{0} >> (64 - 8 * at));
-    // The point's byte dropped: the digits after it moved down one byte, onto it.
-    const std::uint64_t after = ((d >> (8 * at)) >> 8) << (8 * at);
-    digits = swar::value(before | after, length - 1);
+    // The point's byte, q, dropped: the bytes below it move up one byte, onto it.
+    const int q = at + 8 - length;
+    const std::uint64_t below = (std::uint64_t{1} << (8 * q)) - 1;
+    digits = swar::top_value((w & (~below << 8)) | (w & below) << 8);
     fraction_digits = length - 1 - at;
     return true;
 }
@@ -92,8 +93,8 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
         !masked_value(p + second, second_length, (m.points >> second) & length_bits_b, b, b_fraction)) {
         return nullptr;
     }
-    x = NumberScanner::exact_float(a, -a_fraction, false);
-    y = NumberScanner::exact_float(b, -b_fraction, false);
+    x = NumberScanner::fraction_float(a, a_fraction);
+    y = NumberScanner::fraction_float(b, b_fraction);
     return p + lf + 1;
 #else
     (void)p, (void)end, (void)x, (void)y;

@@ -81,6 +81,8 @@ public:
     float to_float() const;
     // m * 10^e rounded as to_float() does, for m below 10^15 and e from -22 to 22.
     static float exact_float(std::uint64_t m, std::int64_t e, bool negative);
+    // m / 10^k rounded as to_float() does, for m below 10^15 and k from 0 to 22.
+    static float fraction_float(std::uint64_t m, int k);
     // The nearest double. Requires is_real().
     double to_double() const;
     // The integer, or false when it does not fit 32 bits. Requires is_integer().
@@ -169,23 +171,26 @@ inline double NumberScanner::to_double() const {
     return long_to_double();
 }
 
+inline float NumberScanner::fraction_float(std::uint64_t m, int k) {
+    // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
+    // m times the nearest double of 10^-k is within 2.5 units in the last place of that
+    // nearest double, so where no double six places either side of the product is halfway
+    // between two floats (its low 29 bits 2^28: the value is far from the subnormals and
+    // from overflow here), that float is the one. Only next to a float's midpoint (or on
+    // it) does the division decide. For k = 0 the product is m itself (rounded to a double once).
+    static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                        1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                        1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+    const double product = static_cast<double>(m) * tenths[k];
+    const std::uint64_t low = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
+    if (low - ((std::uint64_t{1} << 28) - 6) > 12) return static_cast<float>(product);
+    return to_single(exact_double(m, -k, false));
+}
+
 inline float NumberScanner::exact_float(std::uint64_t m, std::int64_t e, bool negative) {
     if (e < 0 && m != 0) {
-        // The nearest double of m / 10^k, rounded to single precision, mostly without a division:
-        // m times the nearest double of 10^-k is within 2.5 units in the last place of that
-        // nearest double, so where no double six places either side of the product is halfway
-        // between two floats (its low 29 bits 2^28: the value is far from the subnormals and
-        // from overflow here), that float is the one. Only next to a float's midpoint (or on
-        // it) does the division decide.
-        static constexpr double tenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                            1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                            1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-        const double product = static_cast<double>(m) * tenths[-e];
-        const std::uint64_t low = std::bit_cast<std::uint64_t>(product) & ((std::uint64_t{1} << 29) - 1);
-        if (low - ((std::uint64_t{1} << 28) - 6) > 12) {
-            const auto f = static_cast<float>(product);
-            return negative ? -f : f;
-        }
+        const float f = fraction_float(m, static_cast<int>(-e));
+        return negative ? -f : f;
     }
     return to_single(exact_double(m, e, negative));
 }
@@ -219,11 +224,14 @@ namespace swar {
 // bit set is exact.
 inline std::uint64_t others(std::uint64_t d) { return ((d + 0x7676767676767676) | d) & 0x8080808080808080; }
 // The value of the lowest n digit bytes (n from 1 to 8).
-inline std::uint64_t value(std::uint64_t d, int n) {
-    d <<= 64 - 8 * n;  // the digits at the top, zeros (leading digits) below
+// The value of a word of digit bytes at its top, the first of them lowest, zeros below them.
+inline std::uint64_t top_value(std::uint64_t d) {
     d = d * 10 + (d >> 8);
     return ((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
             ((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+}
+inline std::uint64_t value(std::uint64_t d, int n) {
+    return top_value(d << (64 - 8 * n));  // the digits at the top, zeros (leading digits) below
 }
 inline std::uint64_t load(const char* p) {
     std::uint64_t d;

@@ -56,12 +56,37 @@ void read_plain_pairs(int number, float& x, float& y, Each& each) {
     { const StatementScope scope(number, Statement::read, nullptr); }
     const char* p = unit.in_pos();
     for (float a, b; const char* next = plain_pair(p, unit.in_end(), a, b);) {
-        unit.in_line_ended();
-        unit.in_consume(next);
+        unit.in_lines_passed(next);
         x = a;
         y = b;
         each();
         p = unit.in_pos();
+    }
+}
+
+// The same for an each() that runs no statement: the whole run of plain lines is one READ, each()
+// runs inside it, and the unit passes the run's lines in one step when the run ends (or each()
+// throws). A statement in each() is refused as inside any statement ("recursive I/O").
+template <class Each>
+void read_plain_pairs_within(int number, float& x, float& y, Each& each) {
+    Unit* found = units().find(number);
+    if (found == nullptr || !found->connected() || found->end_met()) return;
+    const StatementScope scope(number, Statement::read, nullptr);
+    struct Run {
+        Unit& unit;
+        const char* p;
+        std::int64_t lines = 0;
+        ~Run() {
+            if (lines > 0) unit.in_lines_passed(p, lines);
+        }
+    } run{*found, found->in_pos()};
+    const char* const end = found->in_end();
+    for (float a, b; const char* next = plain_pair(run.p, end, a, b);) {
+        run.p = next;
+        ++run.lines;
+        x = a;
+        y = b;
+        each();
     }
 }
 
@@ -79,6 +104,23 @@ void read_pairs_until_end(int unit, float& x, float& y, Each&& each) {
         detail::read_plain_pairs(unit, x, y, each);
         // The end of the file most often follows the last plain line: met without failing a READ.
         if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
+        each();
+    }
+}
+
+// Says that each() runs no statement.
+struct RunsNoStatement {};
+inline constexpr RunsNoStatement runs_no_statement{};
+
+// The same for an each() that runs no statement, which then runs inside the READ of its line on
+// either path: a run of plain lines costs the unit's bookkeeping once. A statement in each() is
+// refused ("recursive I/O"); the unit, its line count and the pairs are as with the loop above.
+template <class Each>
+void read_pairs_until_end(int unit, float& x, float& y, RunsNoStatement, Each&& each) {
+    for (;;) {
+        detail::read_plain_pairs_within(unit, x, y, each);
+        if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
+        const detail::StatementScope scope(unit, Statement::read, nullptr);  // as on the bulk path
         each();
     }
 }

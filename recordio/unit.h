@@ -43,6 +43,12 @@ public:
     bool in_more();
     // A reader passed a line end (or as many as it says).
     void in_line_ended(std::int64_t lines = 1) { lines_ended_ += lines; after_line_end_ = true; }
+    // A reader passed lines (at least one) up to p, which follows the last one's LF.
+    void in_lines_passed(const char* p, std::int64_t lines = 1) {
+        lines_ended_ += lines;
+        after_line_end_ = true;
+        in_begin_ = static_cast<std::size_t>(p - in_.get());
+    }
     int read_error() const { return read_error_; }
 
     // The first n columns of the line at the reading position (fewer when the line is shorter),

@@ -14,7 +14,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "input_file.h"
 #include "recordio/recordio.h"
@@ -133,11 +135,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzmodel::InputFile bulk_file(15, bytes);
     const fuzzmodel::InputFile read_file(16, bytes);
 
+    const fuzzmodel::InputFile within_file(17, bytes);
+
     float x = std::bit_cast<float>(unchanged), y = x, rx = x, ry = x;
     long n = 0;
+    bool finished = false;  // the READs reached the end within most_reads
+    // What each pass sees, in order: the bits of each pair and the status of each READ.
+    std::vector<std::uint64_t> seen, seen_within;
+    auto note = [](std::vector<std::uint64_t>& to, float a, float b) {
+        to.push_back(std::uint64_t{std::bit_cast<std::uint32_t>(a)} << 32 | std::bit_cast<std::uint32_t>(b));
+    };
+    auto note_status = [](std::vector<std::uint64_t>& to, const IoStatus& status) {
+        to.push_back(static_cast<std::uint64_t>(status.kind) << 62 ^ std::hash<std::string>{}(status.message));
+        to.push_back(static_cast<std::uint64_t>(status.first_line));
+        to.push_back(static_cast<std::uint64_t>(status.last_line));
+    };
     // Each line read in bulk is held against the READ from inside the callback, which runs
     // between two READs and may run any statement.
     auto each = [&] {
+        note(seen, x, y);
         ++n;
         IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
         if (read.first_line != read.last_line) fuzzmodel::disagree("the READ took two lines", n);
@@ -156,12 +172,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const IoStatus bulk_after = recordio::read_status(15, recordio::list_io, x, y);
             const IoStatus read_after = recordio::read_status(16, recordio::list_io, rx, ry);
             same(bulk_after, read_after, x, y, rx, ry, n);
+            note(seen, x, y);
+            note_status(seen, bulk_after);
+            finished = true;
             break;
         }
         const IoStatus bulk = recordio::read_status(15, recordio::list_io, x, y);
         const IoStatus read = recordio::read_status(16, recordio::list_io, rx, ry);
         same(bulk, read, x, y, rx, ry, n);
-        if (bulk.kind == IoStatus::Kind::end_of_file) break;
+        note(seen, x, y);
+        note_status(seen, bulk);
+        if (bulk.kind == IoStatus::Kind::end_of_file) {
+            finished = true;
+            break;
+        }
+    }
+    // The bulk path for a callback that runs no statement, which passes a run's lines in one
+    // step: the same pairs, and every READ after it stops gives the same status and lines.
+    if (finished) {
+        float a = std::bit_cast<float>(unchanged), b = a;
+        auto each_within = [&] { note(seen_within, a, b); };
+        for (long reads = 0; reads < most_reads; ++reads) {
+            recordio::detail::read_plain_pairs_within(17, a, b, each_within);
+            const bool ends = recordio::detail::list_input_ends(17);
+            const IoStatus status = recordio::read_status(17, recordio::list_io, a, b);
+            note(seen_within, a, b);
+            note_status(seen_within, status);
+            if (ends || status.kind == IoStatus::Kind::end_of_file) break;
+        }
+        if (seen_within != seen) fuzzmodel::disagree("the bulk path without statements", static_cast<long>(seen_within.size()));
     }
     return 0;
 }

@@ -68,6 +68,9 @@ TEST(MaskedPair, TakesTheCommonLinesWithTheValuesTheReadGives) {
         {"0.7 0.1      \n", "0.7", "0.1"},    // the LF as the 16th byte
         {"14 54\n", "14", "54"},
         {"0 0\n", "0", "0"},
+        {"16777217 5\n", "16777217", "5"},  // integers halfway between two floats
+        {"5 33554434\n", "5", "33554434"},
+        {"16777219 335544\n", "16777219", "335544"},
     };
     for (const auto& c : cases) {
         const std::string bytes = padded(c.line);

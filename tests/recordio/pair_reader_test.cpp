@@ -183,4 +183,97 @@ TEST_F(PairReaderDeathTest, ALoneCrAfterThePairsIsTheReadsInvalidNumber) {
     }
 }
 
+// What a loop sees up to the end or the first failing READ: the pairs, and the status of each
+// READ (kind, message and lines), the last one that end or failure.
+struct Until {
+    std::vector<std::pair<float, float>> pairs;
+    std::vector<std::string> statuses;
+};
+
+template <class Bulk>
+Until until_failure(const std::string& bytes, Bulk bulk) {
+    rtest::write_file("sample.txt", bytes);
+    Until seen;
+    recordio::open(15, "sample.txt", Status::old_file);
+    float x = -1, y = -1;
+    auto each = [&] { seen.pairs.emplace_back(x, y); };
+    for (int reads = 0; reads < 100000; ++reads) {
+        bulk(x, y, each);
+        const IoStatus status = recordio::read_status(15, list_io, x, y);
+        seen.statuses.push_back(std::to_string(static_cast<int>(status.kind)) + " " + status.message + " lines " +
+                                std::to_string(status.first_line) + "-" + std::to_string(status.last_line));
+        if (status.kind != IoStatus::Kind::ok) break;
+        each();
+    }
+    recordio::close(15);
+    return seen;
+}
+
+TEST_F(PairReader, ARunOfLinesPassedInOneStepLeavesTheUnitAsLineByLine) {
+    // The READ alone, the bulk path that passes each line before its callback, and the one that
+    // passes a run of lines at its end: the same pairs, and the READ that fails after them
+    // reports the same lines. Runs end at a word, a value the masks leave to the READ, a line
+    // longer than the masks' reach and the window's end (64 KiB).
+    std::string many;
+    for (int k = 0; k < 9000; ++k) many += std::to_string(k % 14) + "." + std::to_string(k % 100) + (k % 5 == 0 ? ",\t" : " ") + std::to_string(k % 54) + (k % 7 == 0 ? "\r\n" : "\n");
+    const std::string to_window_end(65536 - 8, ' ');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a word after many good lines", many + "abc 1\n" + many},
+        {"a third value deep in the file", many + "1 2 3\n1 2\n"},
+        {"a negative value and an exponent among plain lines", "1 2\n-3 4\n5 6e1\n7 8\n"},
+        {"long lines among short ones", many.substr(0, 500) + "123456.78 234567.891\r\n" + "1 2\n"},
+        {"CR LF lines throughout", "1.5 2.5\r\n3 4\r\n\r\n5, 6\r\n"},
+        {"no line end after the last pair", many + "1 2"},
+        {"a lone CR deep in the file", many + "1 2\r3 4\n"},
+        {"a pair across the window's end", "1 2\n" + to_window_end + "3 4\n" + many},
+        {"CR LF across the window's end", "1 2\n" + to_window_end + "   \r\n5 6\nx\n"},
+        {"a slash after many lines", many + "1 2 /\n3 4\n"},
+    };
+    for (const auto& c : cases) {
+        const auto by_read = until_failure(c.bytes, [](float&, float&, auto) {});
+        const auto line_by_line = until_failure(c.bytes, [](float& x, float& y, auto each) {
+            recordio::detail::read_plain_pairs(15, x, y, each);
+        });
+        const auto run_at_once = until_failure(c.bytes, [](float& x, float& y, auto each) {
+            recordio::detail::read_plain_pairs_within(15, x, y, each);
+        });
+        ASSERT_GE(by_read.pairs.size(), 2u) << c.what;
+        ASSERT_GT(line_by_line.statuses.size(), 1u) << c.what;  // a READ after the bulk lines
+        EXPECT_EQ(line_by_line.pairs, by_read.pairs) << c.what;
+        EXPECT_EQ(line_by_line.statuses.back(), by_read.statuses.back()) << c.what;
+        EXPECT_EQ(run_at_once.pairs, by_read.pairs) << c.what;
+        EXPECT_EQ(run_at_once.statuses, line_by_line.statuses) << c.what;
+    }
+}
+
+TEST_F(PairReaderDeathTest, AStatementInACallbackThatRunsNoStatementIsRefused) {
+    // Inside the READ of its run, on the bulk path as on the READ's: the READ is the statement
+    // the report describes, and the file written before keeps its records.
+    static const Format i4("(I4)");
+    for (const auto& input : inputs) {
+        rtest::write_file("sample.txt", input.bytes);
+        EXPECT_EXIT(
+            {
+                recordio::open(16, "outer.txt", Status::new_file);
+                recordio::write(16, i4, 7);
+                recordio::open(15, "sample.txt", Status::old_file);
+                float x = 0;
+                float y = 0;
+                int calls = 0;
+                recordio::read_pairs_until_end(15, x, y, recordio::runs_no_statement, [&] {
+                    if (++calls == 3) recordio::write(16, i4, 8);
+                });
+            },
+            ::testing::KilledBySignal(SIGABRT),
+            rtest::exactly("write: recursive I/O on unit 16\napparent state: unit 15 named sample.txt\n"
+                           "last format: list io\nlately reading sequential formatted external IO\n"))
+            << input.what;
+        EXPECT_EQ(rtest::read_file("outer.txt"), "   7\n") << input.what;
+        std::remove("outer.txt");
+    }
+}
+
 }  // namespace
