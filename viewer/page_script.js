@@ -188,31 +188,34 @@
   // them so that it hides what lies behind. The height scale is one for all samples (the
   // heights compare across samples) or one per sample (the shapes compare).
   var RIDGE_RISE = 1.6;   // the tallest ridge in units of the distance between two samples
+  // A stack too large to draw at once shows every k-th sample by age, as the 3-D view does.
   var byAge = data.samples.map(function (s, k) { return k; }).sort(function (a, b) {
     return data.samples[b].z - data.samples[a].z || a - b;   // Z is minus the age: youngest first
-  });
+  }).filter(function (_, rank) { return rank % step === 0; });
   function ridgeTraces(axis, shared, xaxis, yaxis) {
     var edges = bounds(data.classes[axis]);
     var most = 0;
     data.samples.forEach(function (s) { s.ridges[axis].forEach(function (v) { if (v > most) most = v; }); });
-    return byAge.map(function (k, rank) {
+    // One trace of the values at the class centres for the hover labels of every ridge.
+    var hover = {type: 'scatter', mode: 'markers', x: [], y: [], customdata: [], marker: {size: 4, opacity: 0},
+                 showlegend: false, xaxis: xaxis, yaxis: yaxis,
+                 hovertemplate: '<b>%{customdata[1]}</b> (%{customdata[2]})<br>' + asText(axis.toUpperCase()) +
+                                ' class centre %{x}<br>' + asText(data.axes.f) + ' %{customdata[0]}<extra></extra>'};
+    var fills = byAge.map(function (k, rank) {
       var s = data.samples[k], values = s.ridges[axis];
       var top = shared ? most : Math.max.apply(null, values);
       var scale = top > 0 ? RIDGE_RISE / top : 0, base = byAge.length - 1 - rank;
       var x = [edges[0]], y = [base];
-      values.forEach(function (v, c) { x.push(edges[c], edges[c + 1]); y.push(base + v * scale, base + v * scale); });
+      values.forEach(function (v, c) {
+        x.push(edges[c], edges[c + 1]); y.push(base + v * scale, base + v * scale);
+        hover.x.push(data.classes[axis][c]); hover.y.push(base + v * scale);
+        hover.customdata.push([v, asText(s.name), asText(s.age)]);
+      });
       x.push(edges[edges.length - 1]); y.push(base);
-      // The value at each class centre, for the hover label.
-      var hx = data.classes[axis], hy = values.map(function (v) { return base + v * scale; });
-      return [
-        {type: 'scatter', mode: 'lines', x: x, y: y, fill: 'toself', fillcolor: '#b9d3e8',
-         line: {color: '#222', width: 0.8}, hoverinfo: 'skip', showlegend: false, xaxis: xaxis, yaxis: yaxis},
-        {type: 'scatter', mode: 'markers', x: hx, y: hy, customdata: values, marker: {size: 4, opacity: 0},
-         meta: [asText(s.name), asText(s.age)], showlegend: false, xaxis: xaxis, yaxis: yaxis,
-         hovertemplate: '<b>%{meta[0]}</b> (%{meta[1]})<br>' + asText(axis.toUpperCase()) + ' class centre %{x}<br>' +
-                        asText(data.axes.f) + ' %{customdata}<extra></extra>'}
-      ];
-    }).reduce(function (all, pair) { return all.concat(pair); }, []);
+      return {type: 'scatter', mode: 'lines', x: x, y: y, fill: 'toself', fillcolor: '#b9d3e8',
+              line: {color: '#222', width: 0.8}, hoverinfo: 'skip', showlegend: false, xaxis: xaxis, yaxis: yaxis};
+    });
+    return fills.concat([hover]);
   }
   function ridgeData(shared) { return ridgeTraces('x', shared, 'x', 'y').concat(ridgeTraces('y', shared, 'x2', 'y2')); }
   var ridgeTicks = {
