@@ -11,6 +11,7 @@
 #include "options.h"
 #include "point_file.h"
 #include "recordio/platform.h"
+#include "sample_lists.h"
 #include "rules/ending_signals.h"
 #include "shown_text.h"
 #include "stack_csv.h"
@@ -71,6 +72,19 @@ int run(int argc, char** argv) {
         return 1;
     }
     report_skipped(stack);
+    viewer::ClassAxes axes;
+    try {
+        std::vector<std::string> stems;
+        if (!command->ages.empty())
+            stems = viewer::give_ages(stack, viewer::read_age_list(command->ages), command->ages, options.max_age);
+        if (!command->names.empty())
+            viewer::give_names(stack, viewer::read_stem_table(command->names), command->names,
+                               command->ages.empty() ? nullptr : &stems);
+        axes = viewer::class_axes(stack, command->grid, command->x_name, command->y_name);
+    } catch (const std::runtime_error& error) {
+        std::cerr << "stackview: " << error.what() << "\n";
+        return 2;
+    }
     std::size_t records = 0, points = 0;
     for (const viewer::Sample& sample : stack.samples)
         for (const viewer::PointRecord& record : sample.records) {
@@ -81,7 +95,7 @@ int run(int argc, char** argv) {
     if (!csv.empty()) {
         // The records as read, also when none is left: the reader's answer, whatever it is.
         const std::string failure =
-            rules::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack); });
+            rules::write_new_file(csv, [&](std::ostream& out) { viewer::write_csv(out, stack, options.max_age, axes); });
         if (!failure.empty()) {
             std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
             return 1;
@@ -98,7 +112,7 @@ int run(int argc, char** argv) {
     if (options.title.empty()) options.title = viewer::default_title(files, stack);
 
     const std::string failure =
-        rules::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options); });
+        rules::write_new_file(output, [&](std::ostream& out) { viewer::write_page(out, stack, options, axes); });
     if (!failure.empty()) {
         std::cerr << "stackview: " << viewer::shown_name(failure) << "\n";
         return 1;

@@ -38,6 +38,21 @@ const cli::Tool& tool() {
             cli::option("--max-age", "AGE", "the maximum age typed for a scaled run: the view then gives ages in Ma")
                 .at_level(1)
                 .number(is_number),
+            cli::option("--ages", "AGE_LIST",
+                        "the converter's sample list that made the point files: each sample's age\n"
+                        "is shown as the list holds it (checked against the files' Z)")
+                .at_level(1),
+            cli::option("--names", "STEMS",
+                        "xyprep's stems.csv: each sample is shown by its own name (a combined file\n"
+                        "needs --ages too, whose grid files name its samples)")
+                .at_level(1),
+            cli::option("--grid", "\"XMAX YMAX DX DY\"",
+                        "the gridder's settings, one argument: X and Y are shown as the centres of\n"
+                        "their classes in the measurements' units")
+                .at_level(1),
+            cli::option("--x-name", "TEXT", "the title of the X axis: the measurement's name (\"Length X (mm)\")")
+                .at_level(1),
+            cli::option("--y-name", "TEXT", "the title of the Y axis").at_level(1),
             cli::option("--title", "TEXT", "the view's title (default: the files, the samples, the variant)")
                 .at_level(1),
             cli::option("-o", "VIEW.html", "the new file; an existing file is never overwritten").one_needed_of(1),
@@ -93,6 +108,15 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
         if (!(*o.page.max_age > 0) || !std::isfinite(*o.page.max_age))
             return wrong("--max-age needs a finite age above 0, not " + shown_name(text));
     }
+    o.ages = line->value("--ages");
+    o.names = line->value("--names");
+    if (line->has("--grid")) {
+        const std::string text = line->value("--grid");
+        o.grid = grid_settings(text);
+        if (!o.grid) return wrong("--grid needs \"XMAX YMAX DX DY\", four numbers above 0, not " + shown_name(text));
+    }
+    o.x_name = line->value("--x-name");
+    o.y_name = line->value("--y-name");
     o.output = line->value("-o");
     o.csv = line->value("--csv");
     if (o.output.empty() == o.csv.empty()) return wrong("give the new file with -o VIEW.html, or --csv STACK.csv");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "class_axes.h"
 #include "stack_page.h"
 #include "variant.h"
 
@@ -15,6 +16,10 @@ struct ViewOptions {
     std::string csv;                   // --csv STACK.csv: the records as read, in place of the view
     std::optional<Variant> variant;    // --variant, for files renamed since the converter wrote them
     PageOptions page;                  // --title, --max-age
+    std::string ages;                  // --ages AGE_LIST: the converter's sample list
+    std::string names;                 // --names STEMS: xyprep's table of stems
+    std::optional<GridSettings> grid;  // --grid "XMAX YMAX DX DY"
+    std::string x_name, y_name;        // --x-name, --y-name: the measurements' names
     std::vector<std::string> files;    // the point files, each pattern expanded
 };
 

@@ -1,10 +1,12 @@
 // Writes the page's data: shared grids, and of each sample its records with F other than 0.
 #include "page_data.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "json_text.h"
+#include "variant.h"
 
 namespace viewer {
 
@@ -77,19 +79,32 @@ void write_list(std::ostream& out, const std::vector<Item>& items, Text text) {
     out << ']';
 }
 
-void write_grid(std::ostream& out, const SharedGrid& grid) {
-    const auto coordinate = [&](const std::vector<double>& values) {
-        write_list(out, values, [&](double value, std::size_t i) { out << (grid.held[i] ? json_number(value) : "null"); });
+// The grid's places with the centres the view shows for their classes.
+void write_grid(std::ostream& out, const SharedGrid& grid, const ClassAxes& axes) {
+    const auto coordinate = [&](const std::vector<double>& values, const ClassAxis& axis) {
+        write_list(out, values, [&](double value, std::size_t i) {
+            out << (grid.held[i] ? json_number(axis.centre[axis.class_of(value)]) : "null");
+        });
     };
     out << "{\"x\":";
-    coordinate(grid.x);
+    coordinate(grid.x, axes.x);
     out << ",\"y\":";
-    coordinate(grid.y);
+    coordinate(grid.y, axes.y);
     out << '}';
 }
 
+// The sum of F over each class of the axis: the sample's counts on that axis alone (its
+// grid's row or column sums; in % of its specimens for the normalised variants). F has two
+// decimals, so the sums are written with two.
+std::vector<double> class_sums(const Sample& sample, const ClassAxis& axis, double PointRecord::*value) {
+    std::vector<double> sums(axis.read.size(), 0.0);
+    for (const PointRecord& record : sample.records) sums[axis.class_of(record.*value)] += record.f;
+    for (double& sum : sums) sum = std::round(sum * 100) / 100 + 0.0;
+    return sums;
+}
+
 void write_sample(std::ostream& out, const Sample& sample, std::size_t grid, const Stack& stack,
-                  const PageOptions& options) {
+                  const PageOptions& options, const ClassAxes& axes) {
     const long first = sample.records.front().line;
     std::vector<long> gaps;
     std::vector<const PointRecord*> counted;
@@ -99,7 +114,7 @@ void write_sample(std::ostream& out, const Sample& sample, std::size_t grid, con
         expected = record.line + 1;
         if (record.f != 0) counted.push_back(&record);
     }
-    out << "{\"name\":" << json_string(sample.name) << ",\"file\":" << json_string(base_name(sample.file))
+    out << "{\"name\":" << json_string(sample.label.empty() ? sample.name : sample.label) << ",\"file\":" << json_string(base_name(sample.file))
         << ",\"age\":" << json_string(age_text(sample, stack.variant, options.max_age))
         << ",\"z\":" << json_number(sample.z) << ",\"grid\":" << grid << ",\"line\":" << first
         << ",\"n\":" << expected - first << ",\"gaps\":";
@@ -108,26 +123,36 @@ void write_sample(std::ostream& out, const Sample& sample, std::size_t grid, con
     write_list(out, counted, [&](const PointRecord* record, std::size_t) { out << record->line - first; });
     out << ",\n\"f\":";
     write_list(out, counted, [&](const PointRecord* record, std::size_t) { out << json_number(record->f); });
-    out << '}';
+    const auto number = [&](double value, std::size_t) { out << json_number(value); };
+    out << ",\n\"stem\":" << json_string(sample.name) << ",\"ridges\":{\"x\":";
+    write_list(out, class_sums(sample, axes.x, &PointRecord::x), number);
+    out << ",\"y\":";
+    write_list(out, class_sums(sample, axes.y, &PointRecord::y), number);
+    out << "}}";
 }
 
 }  // namespace
 
-void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options) {
+void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options, const ClassAxes& axes) {
     std::vector<SharedGrid> grids;
     const std::vector<std::size_t> grid_of = share_grids(stack, grids);
     const VariantText& text = text_of(stack.variant);
-    out << "{\"title\":" << json_string(options.title) << ",\n\"axes\":{\"x\":" << json_string(text.x)
-        << ",\"y\":" << json_string(text.y) << ",\"z\":" << json_string(text.z) << ",\"f\":" << json_string(text.f)
-        << "},\n\"skipped\":" << stack.skipped.size() << ",\n\"grids\":[";
+    const auto number = [&](double value, std::size_t) { out << json_number(value); };
+    out << "{\"title\":" << json_string(options.title) << ",\n\"axes\":{\"x\":" << json_string(axes.x.title)
+        << ",\"y\":" << json_string(axes.y.title) << ",\"z\":" << json_string(text.z) << ",\"f\":" << json_string(text.f)
+        << "},\n\"classes\":{\"measured\":" << (axes.measured ? "true" : "false") << ",\"x\":";
+    write_list(out, axes.x.centre, number);
+    out << ",\"y\":";
+    write_list(out, axes.y.centre, number);
+    out << "},\n\"skipped\":" << stack.skipped.size() << ",\n\"grids\":[";
     for (std::size_t k = 0; k < grids.size(); ++k) {
         out << (k ? ",\n" : "\n");
-        write_grid(out, grids[k]);
+        write_grid(out, grids[k], axes);
     }
     out << "],\n\"samples\":[";
     for (std::size_t k = 0; k < stack.samples.size(); ++k) {
         out << (k ? ",\n" : "\n");
-        write_sample(out, stack.samples[k], grid_of[k], stack, options);
+        write_sample(out, stack.samples[k], grid_of[k], stack, options, axes);
     }
     out << "]}";
 }

@@ -4,17 +4,22 @@
 
 #include <ostream>
 
+#include "class_axes.h"
 #include "point_file.h"
 #include "stack_page.h"
 
 namespace viewer {
 
-// {"title", "axes", "skipped", "grids": [{"x": [...], "y": [...]}], "samples": [...]}. A grid
+// {"title", "axes", "classes", "skipped", "grids": [{"x": [...], "y": [...]}], "samples": [...]}.
+// "classes" holds the centre of each class of X and of Y as the view shows it ("measured": in
+// the measurements' units), and the grids hold those centres in place of the files' values. A grid
 // holds, for each place in a sample's run of records (its line less the sample's first line),
 // that record's X and Y, or null where no sample using the grid has a record. A sample names
 // its grid and first line ("line"), the places its run spans ("n"), those of them without a
 // record ("gaps": records left out), and the places ("at") and values ("f") of its records with
-// F other than 0; every other record of the run has F = 0.
-void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options);
+// F other than 0; every other record of the run has F = 0. A sample's "name" is its own (the
+// table of stems) or its stem, "stem" its stem, "age" its age as the legend shows it, and
+// "ridges" the sums of its F over each class of X and of Y, in the order of "classes".
+void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& options, const ClassAxes& axes);
 
 }  // namespace viewer

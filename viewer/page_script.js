@@ -3,7 +3,9 @@
 // turn smoothly is thinned to every k-th sample, and the note above the view says so. The grid
 // view shows one sample's whole grid as a heat map, chosen with a slider. When both are drawn,
 // #drawn lists every trace of the 3-D view, by its sample's name and age, with the number of
-// points that the scene holds for it, and the number of samples the grid view offers.
+// points that the scene holds for it, and the number of samples the grid view offers;
+// #drawn-ridges the number of ridges drawn. The ridges show each sample's counts on X alone
+// and on Y alone.
 //
 // The data hold each grid's X and Y once and of each sample the records with F other than 0
 // (page_data.h): the script makes each sample's cells from them when it draws the sample, and
@@ -178,9 +180,77 @@
   };
   var gridTraces = data.samples.length ? [gridTrace(data.samples[0], firstCells)] : [];
 
+
+  // ---- The ridges: each sample's counts on X alone and on Y alone, stacked by age ----
+
+  // Each ridge is hard-binned: flat over each class, from bound to bound. The youngest sample
+  // lies on top, as in the stack; a ridge may rise over the ones above it, and is drawn after
+  // them so that it hides what lies behind. The height scale is one for all samples (the
+  // heights compare across samples) or one per sample (the shapes compare).
+  var RIDGE_RISE = 1.6;   // the tallest ridge in units of the distance between two samples
+  // A stack too large to draw at once shows every k-th sample by age, as the 3-D view does.
+  var byAge = data.samples.map(function (s, k) { return k; }).sort(function (a, b) {
+    return data.samples[b].z - data.samples[a].z || a - b;   // Z is minus the age: youngest first
+  }).filter(function (_, rank) { return rank % step === 0; });
+  function ridgeTraces(axis, shared, xaxis, yaxis) {
+    var edges = bounds(data.classes[axis]);
+    var most = 0;
+    data.samples.forEach(function (s) { s.ridges[axis].forEach(function (v) { if (v > most) most = v; }); });
+    // One trace of the values at the class centres for the hover labels of every ridge.
+    var hover = {type: 'scatter', mode: 'markers', x: [], y: [], customdata: [], marker: {size: 4, opacity: 0},
+                 showlegend: false, xaxis: xaxis, yaxis: yaxis,
+                 hovertemplate: '<b>%{customdata[1]}</b> (%{customdata[2]})<br>' + asText(axis.toUpperCase()) +
+                                ' class centre %{x}<br>' + asText(data.axes.f) + ' %{customdata[0]}<extra></extra>'};
+    var fills = byAge.map(function (k, rank) {
+      var s = data.samples[k], values = s.ridges[axis];
+      var top = shared ? most : Math.max.apply(null, values);
+      var scale = top > 0 ? RIDGE_RISE / top : 0, base = byAge.length - 1 - rank;
+      var x = [edges[0]], y = [base];
+      values.forEach(function (v, c) {
+        x.push(edges[c], edges[c + 1]); y.push(base + v * scale, base + v * scale);
+        hover.x.push(data.classes[axis][c]); hover.y.push(base + v * scale);
+        hover.customdata.push([v, asText(s.name), asText(s.age)]);
+      });
+      x.push(edges[edges.length - 1]); y.push(base);
+      return {type: 'scatter', mode: 'lines', x: x, y: y, fill: 'toself', fillcolor: '#b9d3e8',
+              line: {color: '#222', width: 0.8}, hoverinfo: 'skip', showlegend: false, xaxis: xaxis, yaxis: yaxis};
+    });
+    return fills.concat([hover]);
+  }
+  function ridgeData(shared) { return ridgeTraces('x', shared, 'x', 'y').concat(ridgeTraces('y', shared, 'x2', 'y2')); }
+  var ridgeTicks = {
+    tickvals: byAge.map(function (k, rank) { return byAge.length - 1 - rank; }),
+    ticktext: byAge.map(function (k) { return asText(data.samples[k].name + ', ' + data.samples[k].age); })
+  };
+  function ridgeAxis(title, bounds) {
+    return {title: {text: asText(title)}, tickvals: bounds, ticktext: bounds.map(String), tickangle: -45,
+            hoverformat: exactNumber, showgrid: false};
+  }
+  var ridgeLayout = {
+    grid: {rows: 1, columns: 2, pattern: 'independent'}, hovermode: 'closest',
+    margin: {l: 220, r: 20, t: 20, b: 90},
+    xaxis: ridgeAxis(data.axes.x, bounds(data.classes.x)), xaxis2: ridgeAxis(data.axes.y, bounds(data.classes.y)),
+    yaxis: {tickvals: ridgeTicks.tickvals, ticktext: ridgeTicks.ticktext, range: [-0.3, byAge.length + RIDGE_RISE - 0.7],
+            zeroline: false, gridcolor: '#eee'},
+    yaxis2: {tickvals: ridgeTicks.tickvals, ticktext: ridgeTicks.tickvals.map(function () { return ''; }),
+             range: [-0.3, byAge.length + RIDGE_RISE - 0.7], zeroline: false, gridcolor: '#eee'}
+  };
+  document.getElementById('ridges').style.height = Math.max(420, Math.min(24, 8 + 800 / byAge.length) * byAge.length + 160) + 'px';
+  var scaleChoice = document.getElementById('ridge-scale');
+  function drawRidges() {
+    return Plotly.react('ridges', ridgeData(scaleChoice.value === 'shared'), ridgeLayout, config);
+  }
+  scaleChoice.addEventListener('change', drawRidges);
+  ['svg', 'png'].forEach(function (format) {
+    document.getElementById('ridges-' + format).addEventListener('click', function () {
+      Plotly.downloadImage('ridges', {format: format, filename: 'ridges', scale: format === 'png' ? 2 : 1});
+    });
+  });
+
   Promise.all([
     Plotly.newPlot('stack', stackTraces, stackLayout, config),
-    Plotly.newPlot('grid', gridTraces, gridLayout, config)
+    Plotly.newPlot('grid', gridTraces, gridLayout, config),
+    drawRidges()
   ]).then(function (plots) {
     plots[1].on('plotly_sliderchange', function (event) { showGrid(event.slider.active); });
     var stack = plots[0], scene = stack._fullLayout.scene._scene;
@@ -190,6 +260,8 @@
       return s.name + ', ' + s.age + '\t' + drawn;
     });
     lines.push('grid maps\t' + plots[1]._fullLayout.sliders[0].steps.length);
+    document.getElementById('drawn-ridges').textContent =
+      plots[2]._fullData.filter(function (t) { return t.fill === 'toself'; }).length + ' ridges\n';
     document.getElementById('drawn').textContent = lines.join('\n') + '\n';
   });
 })();

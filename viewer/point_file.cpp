@@ -169,7 +169,7 @@ void read_file(const std::string& path, Stack& stack) {
             continue;
         }
         if (current == nullptr) {
-            stack.samples.push_back({path, {}, z_text, values[2], {}});
+            stack.samples.push_back({path, {}, z_text, values[2], {}, {}, {}});
             current = &stack.samples.back();
         }
         current->records.push_back({values[0], values[1], values[2], values[3], line});

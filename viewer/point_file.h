@@ -23,6 +23,8 @@ struct Sample {
     std::string z_text;  // Z as the file writes it, say "-2.500"
     double z = 0;
     std::vector<PointRecord> records;
+    std::string age;     // the age in Ma as the converter's list holds it (--ages); empty when not given
+    std::string label;   // the sample's own name from the table of stems (--names); empty when not given
 };
 
 // A record with a field of asterisks: a value too wide for the converter's field.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "stack_page.h"
+
 namespace viewer {
 
 namespace {
@@ -27,11 +29,13 @@ void put_number(std::ostream& out, double value) {
 
 }  // namespace
 
-void write_csv(std::ostream& out, const Stack& stack) {
-    out << "sample,name,file,line,variant,z_text,x,y,z,f\n";
+void write_csv(std::ostream& out, const Stack& stack, std::optional<double> max_age, const ClassAxes& axes) {
+    out << "sample,name,file,line,variant,z_text,x,y,z,f,age,sample_name,x_centre,y_centre\n";
     const std::string_view variant = text_of(stack.variant).key;
     for (std::size_t k = 0; k < stack.samples.size() && out; ++k) {
         const Sample& sample = stack.samples[k];
+        std::string age = age_text(sample, stack.variant, max_age);
+        age = age.ends_with(" Ma") ? age.substr(0, age.size() - 3) : std::string();
         for (const PointRecord& record : sample.records) {
             out << k + 1 << ',';
             put_text(out, sample.name);
@@ -43,6 +47,14 @@ void write_csv(std::ostream& out, const Stack& stack) {
                 out << ',';
                 put_number(out, value);
             }
+            out << ',';
+            put_text(out, age);
+            out << ',';
+            put_text(out, sample.label.empty() ? sample.name : sample.label);
+            out << ',';
+            put_number(out, axes.x.centre[axes.x.class_of(record.x)]);
+            out << ',';
+            put_number(out, axes.y.centre[axes.y.class_of(record.y)]);
             out << '\n';
         }
     }

@@ -48,6 +48,7 @@ std::string default_title(const std::vector<std::string>& paths, const Stack& st
 }
 
 std::string age_text(const Sample& sample, Variant variant, std::optional<double> max_age) {
+    if (!sample.age.empty()) return sample.age + " Ma";
     // Z is minus the age (or its fraction): the file's own digits without the minus sign.
     std::string digits = sample.z_text;
     if (!digits.empty() && digits.front() == '-') digits.erase(0, 1);
@@ -57,7 +58,7 @@ std::string age_text(const Sample& sample, Variant variant, std::optional<double
     return "age / maximum age " + digits;
 }
 
-void write_page(std::ostream& out, const Stack& stack, const PageOptions& options) {
+void write_page(std::ostream& out, const Stack& stack, const PageOptions& options, const ClassAxes& axes) {
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
         << html_text(options.title) << "</title>\n<style>" << style << "</style>\n"
         // Set first, so that an error in the library or the script is shown on the page too.
@@ -70,10 +71,16 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
         << "<pre id=\"errors\"></pre>\n<p id=\"status\" class=\"note\"></p>\n<div id=\"stack\"></div>\n"
         << "<h2>One sample's grid</h2>\n<p class=\"note\">Choose the sample with the slider under the map; "
            "the axes mark the bounds of the classes.</p>\n<div id=\"grid\"></div>\n"
-        << "<pre id=\"drawn\" hidden></pre>\n";
+        << "<h2>Each sample's counts on X and on Y</h2>\n<p class=\"note\">The sums of F over each class of one "
+           "axis, one ridge a sample, the youngest on top (a stack too large for the 3-D view: every k-th sample by age, "
+           "as many as the 3-D view shows). <label>Height scale: <select id=\"ridge-scale\">"
+           "<option value=\"shared\">one for all samples</option><option value=\"each\">one per sample</option>"
+           "</select></label> <button id=\"ridges-svg\" type=\"button\">Save as SVG</button> "
+           "<button id=\"ridges-png\" type=\"button\">Save as PNG</button></p>\n<div id=\"ridges\"></div>\n"
+        << "<pre id=\"drawn\" hidden></pre>\n<pre id=\"drawn-ridges\" hidden></pre>\n";
     write_made_from(out, stack);
     out << "<script id=\"points\" type=\"application/json\">";
-    write_page_data(out, stack, options);
+    write_page_data(out, stack, options, axes);
     out << "</script>\n<script>\n";
     out << page_script();
     out << "</script>\n</body>\n</html>\n";

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "class_axes.h"
 #include "point_file.h"
 
 namespace viewer {
@@ -17,11 +18,12 @@ struct PageOptions {
 // The title that names the files, the number of samples and the variant.
 std::string default_title(const std::vector<std::string>& paths, const Stack& stack);
 
-// What the legend and the hover text say a sample's Z stands for: "2.500 Ma", or for a scaled
-// stack "age / maximum age 0.500" unless its maximum age is known.
+// What the legend and the hover text say a sample's age is: the age the converter's list holds
+// for it ("0.5 Ma"), else what its Z stands for: "2.500 Ma", or for a scaled stack
+// "age / maximum age 0.500" unless its maximum age is known.
 std::string age_text(const Sample& sample, Variant variant, std::optional<double> max_age);
 
 // The whole page. It fetches nothing: a browser shows it offline.
-void write_page(std::ostream& out, const Stack& stack, const PageOptions& options);
+void write_page(std::ostream& out, const Stack& stack, const PageOptions& options, const ClassAxes& axes);
 
 }  // namespace viewer

@@ -125,7 +125,8 @@ class MadeFrom(unittest.TestCase):
                                 cwd=self.temp, capture_output=True, text=True, stdin=subprocess.DEVNULL)
         self.assertEqual(result.returncode, 0, result.stderr)
         lines = (self.temp / "stack.csv").read_text().splitlines()
-        self.assertEqual(lines[0], "sample,name,file,line,variant,z_text,x,y,z,f")
+        # Columns are added at the end only.
+        self.assertTrue(lines[0].startswith("sample,name,file,line,variant,z_text,x,y,z,f,"), lines[0])
         records = sum(len(text.splitlines()) for text in self.files.values())
         self.assertEqual(len(lines), 1 + records)
         for name in self.names:

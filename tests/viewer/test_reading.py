@@ -138,8 +138,9 @@ class Reading(unittest.TestCase):
                 self.assertEqual(result.stderr.decode(), stderr)
                 with open(folder / "stack.csv", newline="") as table:
                     header, *lines = list(csv.reader(table))
-                self.assertEqual(header, ["sample", "name", "file", "line", "variant", "z_text", "x", "y", "z", "f"])
-                got = [(int(s), n, f, int(l), v, z, *map(float, numbers)) for s, n, f, l, v, z, *numbers in lines]
+                # Columns are added at the end only: these ten keep their places.
+                self.assertEqual(header[:10], ["sample", "name", "file", "line", "variant", "z_text", "x", "y", "z", "f"])
+                got = [(int(s), n, f, int(l), v, z, *map(float, numbers[:4])) for s, n, f, l, v, z, *numbers in lines]
                 self.assertEqual(got, rows)
                 left_out = stderr.count(" left out:") if " in all" not in stderr else 5
                 samples = len({r[0] for r in rows})
