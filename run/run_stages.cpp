@@ -283,8 +283,19 @@ int run_stages(const Options& o, const std::string& again) {
     stage_line("stats", "xystats: " + (fs::path(o.folder) / stats_name).string());
 
     // View.
+    // What the run knows goes to the view: the ages as the list holds them, the samples' names,
+    // the grid (class centres in the measurements' units) and the columns' names as axis titles.
     std::vector<std::string> view_args = {"-o", view_name};
     if (o.scaling == 1) view_args.insert(view_args.end(), {"--max-age", zmax});
+    view_args.insert(view_args.end(), {"--ages", age_list, "--names", "stems.csv", "--grid",
+                                       xmax + " " + ymax + " " + dx + " " + dy});
+    // A column given by its number names no measurement: the axis keeps its own title then.
+    const auto is_column_number = [](const std::string& col) {
+        return col.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!is_column_number(o.x)) view_args.insert(view_args.end(), {"--x-name", o.x});
+    if (!is_column_number(o.y)) view_args.insert(view_args.end(), {"--y-name", o.y});
+    const std::size_t fixed_view_args = view_args.size();
     if (o.combined) {
         view_args.push_back(name_of(rules::combined_name(o.scaling)));
     } else {
@@ -296,7 +307,7 @@ int run_stages(const Options& o, const std::string& again) {
         // A Windows command line holds 32767 characters: a long core's point files are named
         // by their common ending instead, which stackview expands to every one of them.
         if (length > command_line_room) {
-            view_args.resize(o.scaling == 1 ? 4 : 2);
+            view_args.resize(fixed_view_args);
             view_args.push_back("*" + name_of(rules::per_sample_name(recordio::FixedField<24>(""), o.scaling).view().substr(16)));
         }
     }

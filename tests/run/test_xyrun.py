@@ -19,9 +19,11 @@ recount and the record; the programs run by hand and the fault library are Linux
 import csv
 import hashlib
 import io
+import json
 import os
 import pathlib
 import random
+import shlex
 import shutil
 import signal
 import subprocess
@@ -158,9 +160,9 @@ def by_hand(temp, table_name, table, ages_table, folder_name, record_folder):
                        stdin=subprocess.DEVNULL, timeout=TIMEOUT)
         for f in ("typed.txt", "out.txt", "err.txt"):
             (folder / f).unlink()
-    stats = record_lines(record_folder, "xystats command")[0].split()[1:]
+    stats = shlex.split(record_lines(record_folder, "xystats command")[0])[1:]
     subprocess.run([str(BUILD / "stats" / "xystats"), *stats], cwd=folder, check=True, capture_output=True)
-    view = record_lines(record_folder, "stackview command")[0].split()[1:]
+    view = shlex.split(record_lines(record_folder, "stackview command")[0])[1:]
     subprocess.run([str(BUILD / "viewer" / "stackview"), *view], cwd=folder, check=True, capture_output=True)
     return folder
 
@@ -233,6 +235,12 @@ class Runs(unittest.TestCase):
                 self.assertEqual(file.read_text().splitlines(), points, name)
         if combined:
             self.assertEqual((folder / ("ALL" + rules.POINT_FILE_ENDING[scaling])).read_text().splitlines(), all_points)
+        # The view names each sample as the table does, with its age as typed and the axes' columns.
+        view = (folder / "view.html").read_text(encoding="utf-8")
+        for name in counts:
+            self.assertIn(json.dumps(name, ensure_ascii=False), view)
+        self.assertIn(columns[3], view)
+
         # The statistics count every pair of each sample that the grid counts.
         with open(folder / "stats.csv", newline="", encoding="utf-8") as f:
             n = {row["stem"]: int(row["n"]) for row in csv.DictReader(f)}
