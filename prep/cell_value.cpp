@@ -7,7 +7,7 @@
 
 #include "rules/missing_words.h"
 #include "rules/typed_number.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace prep {
 
@@ -75,7 +75,7 @@ std::string shown_text(std::string_view text, bool keep_line_ends) {
     shown.reserve(text.size());
     while (!text.empty()) {
         const auto c = static_cast<unsigned char>(text.front());
-        const std::size_t n = utf8_sequence(text);
+        const std::size_t n = rules::utf8_sequence(text);
         const bool control = c < 0x20 || c == 0x7F;
         const bool kept_control = keep_line_ends && (c == '\n' || c == '\r' || c == '\t');
         if (n == 0 || (control && !kept_control)) {

@@ -192,7 +192,7 @@ int run(const prep::Options& o) {
               << prep::delimiter_name(survey.delimiter);
     if (survey.decimal_commas) std::cout << ", decimal commas (written with points)";
     if (survey.bom) std::cout << ", a byte-order mark (skipped)";
-    if (survey.encoding == prep::TextEncoding::windows_1252) std::cout << ", Windows-1252 (not UTF-8)";
+    if (survey.encoding == rules::TextEncoding::windows_1252) std::cout << ", Windows-1252 (not UTF-8)";
     std::cout << ".\n";
     std::int64_t pairs = 0, left_out = survey.unnamed.left_out, files = 0;
     for (const prep::Sample& s : survey.samples) {

@@ -10,7 +10,7 @@
 #include "cell_value.h"
 #include "cli/command_line.h"
 #include "rules/typed_number.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace prep {
 
@@ -124,7 +124,7 @@ std::optional<std::size_t> find_column(const std::vector<std::string>& header, c
     // The header is UTF-8 (a Windows-1252 table is decoded); a name typed on a Windows command
     // line comes in the system's ANSI code page, which on Western European systems is
     // Windows-1252: a name that is not UTF-8 is read as that, as a table is.
-    const std::string col = is_utf8(given) ? given : windows_1252_text(given);
+    const std::string col = rules::command_line_text(given);
     for (std::size_t k = 0; k < header.size(); ++k) {
         if (header[k] == col) return k;
     }

@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "rules/device_names.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace prep {
 
@@ -36,7 +36,7 @@ std::string StemMaker::stem_for(std::string_view name) {
     // the same names, gives the same stems. A byte that starts no UTF-8 is one character too.
     std::string base;
     while (!name.empty() && base.size() < stem_length) {
-        const std::size_t n = utf8_sequence(name);
+        const std::size_t n = rules::utf8_sequence(name);
         // isalnum in the C locale takes ASCII letters and digits only.
         base.push_back(n == 1 && safe(static_cast<unsigned char>(name.front())) ? name.front() : '_');
         name.remove_prefix(n == 0 ? 1 : n);

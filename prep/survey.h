@@ -34,7 +34,7 @@ struct Survey {
     std::string error;  // the table could not be read: why
     Delimiter delimiter = Delimiter::comma;
     bool bom = false;
-    TextEncoding encoding = TextEncoding::ascii;  // as the whole table was read
+    rules::TextEncoding encoding = rules::TextEncoding::ascii;  // as the whole table was read
     bool decimal_commas = false;  // an X or Y with a decimal comma
     bool age_decimal_commas = false;  // an age (of the column or the ages table) with one
     std::int64_t rows = 0;

@@ -97,7 +97,7 @@ TableReader::TableReader(const std::string& path, BlockDigest* digest)
     if (start.starts_with("\xEF\xBB\xBF")) {
         had_bom_ = true;
         raw_at_ = 3;
-        encoding_ = TextEncoding::utf8;
+        encoding_ = rules::TextEncoding::utf8;
         first_utf8_line_ = 1;
     } else if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
         error_ = "is UTF-16 text (a byte-order mark FF FE or FE FF): save it as UTF-8 or plain text";
@@ -158,16 +158,16 @@ std::size_t TableReader::decode_into_block() {
         if (room < max_utf8_bytes) break;
         char* const out = block_.data() + end_;
         const auto byte = static_cast<unsigned char>(*from);
-        if (encoding_ == TextEncoding::windows_1252) {
-            end_ += windows_1252_to_utf8(byte, out);
+        if (encoding_ == rules::TextEncoding::windows_1252) {
+            end_ += rules::windows_1252_to_utf8(byte, out);
             ++raw_at_;
             continue;
         }
         // A sequence that the read cut short waits for the next read.
         if (left < max_utf8_bytes && !raw_ended_) break;
-        if (const std::size_t n = utf8_sequence(std::string_view(from, left)); n > 0) {
-            if (encoding_ == TextEncoding::ascii) {
-                encoding_ = TextEncoding::utf8;
+        if (const std::size_t n = rules::utf8_sequence(std::string_view(from, left)); n > 0) {
+            if (encoding_ == rules::TextEncoding::ascii) {
+                encoding_ = rules::TextEncoding::utf8;
                 first_utf8_line_ = line_of_raw(raw_at_);
             }
             std::memcpy(out, from, n);
@@ -175,7 +175,7 @@ std::size_t TableReader::decode_into_block() {
             raw_at_ += n;
             continue;
         }
-        if (encoding_ == TextEncoding::utf8) {
+        if (encoding_ == rules::TextEncoding::utf8) {
             char shown[5];
             std::snprintf(shown, sizeof shown, "\\x%02X", byte);
             error_ = "line " + std::to_string(line_of_raw(raw_at_)) + ": a byte that is not UTF-8 (" + shown + "), " +
@@ -186,7 +186,7 @@ std::size_t TableReader::decode_into_block() {
         }
         // The first byte above 0x7F, and not UTF-8: the bytes before it were ASCII, the same text
         // in Windows-1252, so the table is read as Windows-1252 from here on.
-        encoding_ = TextEncoding::windows_1252;
+        encoding_ = rules::TextEncoding::windows_1252;
     }
     return end_ - start;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "block_digest.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace prep {
 
@@ -73,7 +73,7 @@ public:
     bool had_bom() const { return had_bom_; }
     Delimiter delimiter() const { return delimiter_; }
     // What the bytes read so far were taken to be (final once the reader has met the end).
-    TextEncoding encoding() const { return encoding_; }
+    rules::TextEncoding encoding() const { return encoding_; }
 
 private:
     // The next physical line without its line end; false at the end of the file or on an error.
@@ -101,7 +101,7 @@ private:
     std::vector<char> raw_;
     std::size_t raw_at_ = 0, raw_end_ = 0;
     bool raw_ended_ = false;
-    TextEncoding encoding_ = TextEncoding::ascii;
+    rules::TextEncoding encoding_ = rules::TextEncoding::ascii;
     std::int64_t first_utf8_line_ = 0;
     std::vector<char> block_;
     std::size_t at_ = 0, end_ = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "rules/text_encoding.h"
 #include "file_patterns.h"
 #include "rules/new_file.h"
 #include "shown_text.h"
@@ -100,7 +101,8 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
         o.variant = variant_named(name);
         if (!o.variant) return wrong("unknown variant " + shown_name(name) + " (sn, n or counts)");
     }
-    o.page.title = line->value("--title");
+    // Texts shown on the page: a Windows command line gives them in its ANSI code page.
+    o.page.title = rules::command_line_text(line->value("--title"));
     if (line->has("--max-age")) {
         const std::string text = line->value("--max-age");
         o.page.max_age = age_value(text);
@@ -115,8 +117,8 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
         o.grid = grid_settings(text);
         if (!o.grid) return wrong("--grid needs \"XMAX YMAX DX DY\", four numbers above 0, not " + shown_name(text));
     }
-    o.x_name = line->value("--x-name");
-    o.y_name = line->value("--y-name");
+    o.x_name = rules::command_line_text(line->value("--x-name"));
+    o.y_name = rules::command_line_text(line->value("--y-name"));
     o.output = line->value("-o");
     o.csv = line->value("--csv");
     if (o.output.empty() == o.csv.empty()) return wrong("give the new file with -o VIEW.html, or --csv STACK.csv");

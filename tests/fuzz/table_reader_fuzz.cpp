@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "table_reader.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace {
 
@@ -105,14 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool marked = table.starts_with("\xEF\xBB\xBF");
     std::string decoded;
     if (const std::size_t high = body.find_first_of(high_bytes()); marked || high != std::string_view::npos) {
-        const bool utf8 = marked || prep::utf8_sequence(body.substr(high)) > 0;
+        const bool utf8 = marked || rules::utf8_sequence(body.substr(high)) > 0;
         if (!marked && !utf8 && high + 4 > body.size()) return 0;  // a sequence cut by the file's end
-        if (utf8 && !prep::is_utf8(body)) {
+        if (utf8 && !rules::is_utf8(body)) {
             if (reader.error().empty()) fail("a byte that is not UTF-8 after UTF-8 text, without an error");
             return 0;
         }
         if (!utf8) {
-            decoded = prep::windows_1252_text(body);
+            decoded = rules::windows_1252_text(body);
             // A line within the bound as bytes but beyond it once decoded is the reader's to judge.
             if (decoded.size() > prep::TableReader::max_row_bytes) return 0;
             body = decoded;

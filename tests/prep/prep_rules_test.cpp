@@ -18,7 +18,7 @@
 #include "grid_advice.h"
 #include "stems.h"
 #include "table_reader.h"
-#include "text_encoding.h"
+#include "rules/text_encoding.h"
 
 namespace {
 
@@ -424,7 +424,7 @@ TEST_F(TableFile, RowsAsViewsSplitAtBlanks) {
 // The rows of a table read in one encoding: (fields of the rows after the header, the encoding,
 // the error). The Windows-1252 bytes' UTF-8 forms are written out from the code chart.
 TEST_F(TableFile, Encodings) {
-    using E = prep::TextEncoding;
+    using E = rules::TextEncoding;
     const std::string block(prep::TableReader::block_bytes, 'a');
     // A byte that is not UTF-8 fails the read when its block is read, before the rows around it
     // (the header too); a sequence cut short at the end fails at the end.
@@ -489,8 +489,8 @@ TEST_F(TableFile, Encodings) {
 }
 
 TEST(TextEncoding, WordsOfACommandLine) {
-    EXPECT_EQ(prep::windows_1252_text("L\xE4nge \x80"), "L\xC3\xA4nge \xE2\x82\xAC");
-    EXPECT_EQ(prep::utf8_characters("L\xC3\xA4nge\xFF"), 6u);
+    EXPECT_EQ(rules::windows_1252_text("L\xE4nge \x80"), "L\xC3\xA4nge \xE2\x82\xAC");
+    EXPECT_EQ(rules::utf8_characters("L\xC3\xA4nge\xFF"), 6u);
 }
 
 TEST_F(TableFile, LineLimit) {

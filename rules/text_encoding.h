@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace prep {
+namespace rules {
 
 // What a table's bytes are taken to be. Excel's plain "CSV" on a Windows PC writes the system's
 // ANSI code page, which on Western European systems is Windows-1252; its "CSV UTF-8" writes UTF-8
@@ -34,4 +34,8 @@ std::size_t windows_1252_to_utf8(unsigned char byte, char* out);
 // The whole text taken as Windows-1252, in UTF-8 (a word of a command line typed on Windows).
 std::string windows_1252_text(std::string_view text);
 
-}  // namespace prep
+// A text of the command line in UTF-8: as it is when it is UTF-8, else read as Windows-1252, the
+// ANSI code page in which a Western Windows hands a program its arguments.
+std::string command_line_text(std::string_view text);
+
+}  // namespace rules

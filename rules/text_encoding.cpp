@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace prep {
+namespace rules {
 
 std::size_t utf8_sequence(std::string_view s) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -84,4 +84,8 @@ std::string windows_1252_text(std::string_view text) {
     return utf8;
 }
 
-}  // namespace prep
+std::string command_line_text(std::string_view text) {
+    return is_utf8(text) ? std::string(text) : windows_1252_text(text);
+}
+
+}  // namespace rules
