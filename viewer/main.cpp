@@ -80,6 +80,12 @@ int run(int argc, char** argv) {
         if (!command->names.empty())
             viewer::give_names(stack, viewer::read_stem_table(command->names), command->names,
                                command->ages.empty() ? nullptr : &stems);
+        if (!command->stats.empty()) {
+            // Without the list, a per-sample file's stem is the sample's.
+            if (command->ages.empty())
+                for (const viewer::Sample& sample : stack.samples) stems.push_back(sample.name);
+            options.stats = viewer::read_stats_table(command->stats, stems);
+        }
         axes = viewer::class_axes(stack, command->grid, command->x_name, command->y_name);
     } catch (const std::runtime_error& error) {
         std::cerr << "stackview: " << error.what() << "\n";

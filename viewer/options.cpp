@@ -47,6 +47,10 @@ const cli::Tool& tool() {
                         "xyprep's stems.csv: each sample is shown by its own name (a combined file\n"
                         "needs --ages too, whose grid files name its samples)")
                 .at_level(1),
+            cli::option("--stats", "STATS.csv",
+                        "xystats' file of the samples' statistics: a panel plots the means and\n"
+                        "medians of X and Y against age and lists the values (rows matched by stem)")
+                .at_level(1),
             cli::option("--grid", "\"XMAX YMAX DX DY\"",
                         "the gridder's settings, one argument: X and Y are shown as the centres of\n"
                         "their classes in the measurements' units")
@@ -112,6 +116,7 @@ std::optional<ViewOptions> read_options(int argc, const char* const* argv, int& 
     }
     o.ages = line->value("--ages");
     o.names = line->value("--names");
+    o.stats = line->value("--stats");
     if (line->has("--grid")) {
         const std::string text = line->value("--grid");
         o.grid = grid_settings(text);

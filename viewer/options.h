@@ -18,6 +18,7 @@ struct ViewOptions {
     PageOptions page;                  // --title, --max-age
     std::string ages;                  // --ages AGE_LIST: the converter's sample list
     std::string names;                 // --names STEMS: xyprep's table of stems
+    std::string stats;                 // --stats STATS.csv: xystats' file, for the panel of statistics
     std::optional<GridSettings> grid;  // --grid "XMAX YMAX DX DY"
     std::string x_name, y_name;        // --x-name, --y-name: the measurements' names
     std::vector<std::string> files;    // the point files, each pattern expanded

@@ -154,7 +154,23 @@ void write_page_data(std::ostream& out, const Stack& stack, const PageOptions& o
         out << (k ? ",\n" : "\n");
         write_sample(out, stack.samples[k], grid_of[k], stack, options, axes);
     }
-    out << "]}";
+    out << "]";
+    if (!options.stats.empty()) {
+        out << ",\n\"stats\":{\"columns\":";
+        write_list(out, stats_columns, [&](const std::string& column, std::size_t) { out << json_string(column); });
+        out << ",\"rows\":[";
+        for (std::size_t k = 0; k < options.stats.size(); ++k) {
+            const StatsRow& row = options.stats[k];
+            out << (k ? ",\n" : "\n") << "{\"sample\":" << json_string(row.sample) << ",\"stem\":" << json_string(row.stem)
+                << ",\"values\":";
+            write_list(out, row.values, [&](const std::optional<double>& value, std::size_t) {
+                out << (value ? json_number(*value) : "null");
+            });
+            out << '}';
+        }
+        out << "]}";
+    }
+    out << "}";
 }
 
 }  // namespace viewer

@@ -247,11 +247,96 @@
     });
   });
 
+  // ---- The statistics: mean and median of X and of Y against age, and the table of values ----
+
+  // Each value as the file holds it, in full in the page's data; shown with 4 significant
+  // digits, and a cell without a value (a statistic that needs more pairs) left empty.
+  function shortNumber(v) {
+    if (v === null || v === undefined) return '';
+    var text = Number(v.toPrecision(4));
+    return Math.abs(text) >= 1e6 || (text !== 0 && Math.abs(text) < 1e-4) ? v.toPrecision(4) : String(text);
+  }
+  function statsPanel() {
+    var stats = data.stats, column = {};
+    stats.columns.forEach(function (name, c) { column[name] = c; });
+    function value(row, name) { return row.values[column[name]]; }
+    // The rows by age, so that the lines join neighbouring ages; the oldest last.
+    var rows = stats.rows.map(function (row, k) { return {row: row, sample: data.samples[k]}; })
+      .sort(function (a, b) {
+        var p = value(a.row, 'age'), q = value(b.row, 'age');
+        if (p === null || q === null) return (p === null) - (q === null);
+        return p - q;
+      });
+    function traces(axis, xaxis, yaxis, colour) {
+      var ages = rows.map(function (r) { return value(r.row, 'age'); });
+      var labels = rows.map(function (r) { return asText(r.sample.name); });
+      function of(name) { return rows.map(function (r) { return value(r.row, axis + '_' + name); }); }
+      var mean = of('mean'), sd = of('sd'), median = of('median'), q1 = of('q1'), q3 = of('q3');
+      var title = asText(axis.toUpperCase());
+      var band = {'#1f77b4': 'rgba(31,119,180,0.18)', '#d62728': 'rgba(214,39,40,0.18)'}[colour];
+      // The quartiles as a band, so that a median close to the mean stays in sight.
+      return [
+        {type: 'scatter', mode: 'lines', x: ages, y: q1, line: {width: 0}, showlegend: false, hoverinfo: 'skip',
+         xaxis: xaxis, yaxis: yaxis},
+        {type: 'scatter', mode: 'lines', name: title + ' quartiles', x: ages, y: q3, fill: 'tonexty', fillcolor: band,
+         line: {width: 0}, hoverinfo: 'skip', xaxis: xaxis, yaxis: yaxis},
+        {type: 'scatter', mode: 'lines+markers', name: title + ' median', x: ages, y: median, text: labels,
+         line: {color: colour, dash: 'dot'}, marker: {symbol: 'diamond', size: 8}, xaxis: xaxis, yaxis: yaxis,
+         hovertemplate: '<b>%{text}</b><br>age %{x}<br>' + title + ' median %{y}<extra></extra>'},
+        {type: 'scatter', mode: 'lines+markers', name: title + ' mean \u00b1 sd', x: ages, y: mean, text: labels,
+         error_y: {type: 'data', array: sd, visible: true, color: colour, thickness: 1.2, width: 5},
+         line: {color: colour}, xaxis: xaxis, yaxis: yaxis,
+         hovertemplate: '<b>%{text}</b><br>age %{x}<br>' + title + ' mean %{y}<extra></extra>'}
+      ];
+    }
+    var ageTitle = {text: 'Age (Ma), from the statistics file'};
+    var layout = {
+      grid: {rows: 1, columns: 2, pattern: 'independent'}, margin: {l: 70, r: 20, t: 30, b: 60},
+      legend: {orientation: 'h', y: 1.12, traceorder: 'normal'},
+      xaxis: {title: ageTitle, hoverformat: exactNumber}, xaxis2: {title: ageTitle, hoverformat: exactNumber},
+      yaxis: {title: {text: asText(data.axes.x)}, hoverformat: exactNumber},
+      yaxis2: {title: {text: asText(data.axes.y)}, hoverformat: exactNumber}
+    };
+    var plotted = traces('x', 'x', 'y', '#1f77b4').concat(traces('y', 'x2', 'y2', '#d62728'));
+
+    // The table, every text set as text: a name may hold < & ".
+    var shownColumns = ['age', 'n', 'x_mean', 'x_sd', 'x_q1', 'x_median', 'x_q3',
+                        'y_mean', 'y_sd', 'y_q1', 'y_median', 'y_q3'];
+    var table = document.getElementById('stats-table');
+    var head = table.createTHead().insertRow();
+    ['sample'].concat(shownColumns).forEach(function (name) {
+      var th = document.createElement('th');
+      th.textContent = name;
+      head.appendChild(th);
+    });
+    var body = table.createTBody();
+    rows.forEach(function (r) {
+      var tr = body.insertRow();
+      var name = tr.insertCell();
+      name.className = 'text';
+      name.textContent = r.row.sample || r.sample.name;
+      name.title = r.row.stem;
+      shownColumns.forEach(function (name) {
+        var td = tr.insertCell(), v = value(r.row, name);
+        td.textContent = shortNumber(v);
+        if (v !== null) td.title = String(v);
+      });
+    });
+    return Plotly.newPlot('stats-plots', plotted, layout, config);
+  }
+
   Promise.all([
+    data.stats ? statsPanel() : null,
     Plotly.newPlot('stack', stackTraces, stackLayout, config),
     Plotly.newPlot('grid', gridTraces, gridLayout, config),
     drawRidges()
-  ]).then(function (plots) {
+  ]).then(function (all) {
+    var statsPlot = all[0], plots = all.slice(1);
+    if (statsPlot)
+      document.getElementById('drawn-stats').textContent =
+        statsPlot._fullData.map(function (t) {
+          return t.name + '\t' + t.y.filter(function (v) { return v !== null; }).length;
+        }).filter(function (line) { return line.indexOf('trace') !== 0; }).join('\n') + '\n' + document.querySelectorAll('#stats-table tbody tr').length + ' rows\n';
     plots[1].on('plotly_sliderchange', function (event) { showGrid(event.slider.active); });
     var stack = plots[0], scene = stack._fullLayout.scene._scene;
     var lines = stack._fullData.map(function (trace) {

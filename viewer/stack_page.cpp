@@ -18,7 +18,11 @@ constexpr std::string_view style =
     ".note{color:#555;font-size:.9em}"
     "#made-from{margin-top:2em;border-top:1px solid #ccc;padding-top:.5em;font-size:.8em}"
     "#made-from ul{margin:.3em 0;padding-left:1.5em;max-height:14em;overflow:auto}"
-    "#made-from code{word-break:break-all}";
+    "#made-from code{word-break:break-all}"
+    "#stats-plots{height:460px}#stats-scroll{max-height:32em;overflow:auto}"
+    "#stats-table{border-collapse:collapse;font-size:.85em}"
+    "#stats-table th,#stats-table td{border-bottom:1px solid #ddd;padding:.15em .6em;text-align:right}"
+    "#stats-table th{position:sticky;top:0;background:#f4f4f4}#stats-table td.text,#stats-table th:first-child{text-align:left;white-space:nowrap}";
 
 // What made the page: the kit's version, and each point file by its name as given and the
 // SHA-256 of the bytes read from it, so that a view can be told apart from one of other files.
@@ -77,6 +81,13 @@ void write_page(std::ostream& out, const Stack& stack, const PageOptions& option
            "<option value=\"shared\">one for all samples</option><option value=\"each\">one per sample</option>"
            "</select></label> <button id=\"ridges-svg\" type=\"button\">Save as SVG</button> "
            "<button id=\"ridges-png\" type=\"button\">Save as PNG</button></p>\n<div id=\"ridges\"></div>\n"
+        << (options.stats.empty()
+                ? ""
+                : "<h2>Each sample's statistics</h2>\n<p class=\"note\">The mean &plusmn; one standard deviation and the "
+                  "median with its quartiles, of X and of Y, against the sample's age; below, the values, shortened to "
+                  "4 significant digits (the statistics file holds them all; hover over a value for every digit). A "
+                  "statistic that needs more pairs is left empty.</p>\n<div id=\"stats-plots\"></div>\n"
+                  "<div id=\"stats-scroll\"><table id=\"stats-table\"></table></div>\n<pre id=\"drawn-stats\" hidden></pre>\n")
         << "<pre id=\"drawn\" hidden></pre>\n<pre id=\"drawn-ridges\" hidden></pre>\n";
     write_made_from(out, stack);
     out << "<script id=\"points\" type=\"application/json\">";

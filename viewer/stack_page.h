@@ -7,12 +7,14 @@
 
 #include "class_axes.h"
 #include "point_file.h"
+#include "stats_table.h"
 
 namespace viewer {
 
 struct PageOptions {
     std::string title;              // empty: a title naming the files
     std::optional<double> max_age;  // the maximum age of a scaled stack, to show its ages in Ma
+    std::vector<StatsRow> stats;    // the statistics of each sample, in the stack's order; none: no panel
 };
 
 // The title that names the files, the number of samples and the variant.
