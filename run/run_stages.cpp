@@ -284,10 +284,11 @@ int run_stages(const Options& o, const std::string& again) {
 
     // View.
     // What the run knows goes to the view: the ages as the list holds them, the samples' names,
-    // the grid (class centres in the measurements' units) and the columns' names as axis titles.
+    // their statistics, the grid (class centres in the measurements' units) and the columns'
+    // names as axis titles.
     std::vector<std::string> view_args = {"-o", view_name};
     if (o.scaling == 1) view_args.insert(view_args.end(), {"--max-age", zmax});
-    view_args.insert(view_args.end(), {"--ages", age_list, "--names", "stems.csv", "--grid",
+    view_args.insert(view_args.end(), {"--ages", age_list, "--names", "stems.csv", "--stats", stats_name, "--grid",
                                        xmax + " " + ymax + " " + dx + " " + dy});
     // A column given by its number names no measurement: the axis keeps its own title then.
     const auto is_column_number = [](const std::string& col) {

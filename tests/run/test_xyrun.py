@@ -23,6 +23,7 @@ import json
 import os
 import pathlib
 import random
+import select
 import shlex
 import shutil
 import signal
@@ -389,9 +390,10 @@ class Failures(unittest.TestCase):
         with os.fdopen(notify_read, "rb") as notify:
             self.assertTrue(notify.readline())      # xybinner waits in its write of that grid file
             run.send_signal(signal.SIGINT)
-            # xyrun passes the interrupt on: the write that waits is cut short and tried again
-            # (another line), or xybinner ends (the end of the notices).
-            notify.readline()
+            # xyrun passes the interrupt on. xybinner holds it while it changes a unit, so the
+            # write may go on waiting: the gate opens once the write has been tried again
+            # (another notice), xybinner has ended (the end of the notices), or after a while.
+            select.select([notify], [], [], 3)
             os.close(gate_write)
             out, err = run.communicate(timeout=TIMEOUT)
         self.assertEqual(run.returncode, 1)
