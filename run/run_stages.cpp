@@ -189,6 +189,10 @@ int run_stages(const Options& o, const std::string& again) {
     });
     samples = scanned.records;
     if (!scanned.error.empty()) return failed("check", progress, std::string(grid_list) + ": " + scanned.error);
+    if (samples == 0) {
+        return failed("check", progress, "xyprep wrote no sample file: every row of the table was left out (its lines above say why)",
+                      &prepared);
+    }
     std::string xmax, ymax, dx, dy;
     if (!o.dx.empty()) {
         xmax = rules::decimal_times(o.dx, build->nx());

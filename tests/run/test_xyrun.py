@@ -359,6 +359,17 @@ class Failures(unittest.TestCase):
         self.assertIn("nothing of this run is on disk", result.stderr)
         self.assertFalse((self.temp / "core").exists())
 
+    def test_a_table_whose_every_row_is_left_out_goes_no_further(self):
+        # The sample's column given as X: no row has a number there.
+        args = ["t.csv", "core", "--sample", "Probe", "--x", "Probe", "--y", "Länge Y (mm)", "--age", "Alter (Ma)"]
+        result = xyrun(self.temp, *args)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual([line.split()[0] for line in result.stdout.splitlines()], ["prepare"])
+        self.assertIn("xyrun: check: xyprep wrote no sample file: every row of the table was left out", result.stderr)
+        self.assertIn("rows left out", result.stderr)   # xyprep's own lines
+        self.assertEqual(sorted(p.name for p in (self.temp / "core").iterdir()),
+                         ["age_list.txt", "grid_list.txt", "made_by.txt", "stems.csv"])
+
     @unittest.skipIf(WINDOWS_ARGUMENT, "the fault library is Linux's")
     def test_a_full_disk_under_xybinner(self):
         stem = rules.stem("Kern 9, 40 cm")
