@@ -16,17 +16,8 @@ namespace prep {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
-
-std::string number(float v) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
-}
+std::string number(double v) { return rules::shortest_text(v); }
+std::string number(float v) { return rules::shortest_text(v); }
 
 bool covers(float value, float width, std::int32_t n) { return rules::below_classes(value, width, n); }
 

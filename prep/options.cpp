@@ -16,12 +16,7 @@ namespace prep {
 
 namespace {
 
-bool is_number(std::string_view text) { return rules::typed_number(text).has_value(); }
-
-bool positive_width(const std::string& text) {
-    const std::optional<float> v = rules::typed_number(text);
-    return v && std::isfinite(*v) && *v > 0;
-}
+constexpr auto is_number = rules::is_typed_number;
 
 const cli::Tool& tool() {
     static const cli::Tool table = [] {
@@ -114,7 +109,7 @@ std::optional<Options> read_options(int argc, const char* const* argv, int& exit
     if (!o.age.empty() && !o.ages.empty())
         return wrong("give the ages either as a column (--age) or as a table (--ages), not both");
     if (o.dx.empty() != o.dy.empty()) return wrong("--dx and --dy go together");
-    if (!o.dx.empty() && !(positive_width(o.dx) && positive_width(o.dy)))
+    if (!o.dx.empty() && !(rules::is_positive_number(o.dx) && rules::is_positive_number(o.dy)))
         return wrong("--dx and --dy must be numbers greater than 0");
     return o;
 }

@@ -74,6 +74,12 @@ std::string shortest_text(float value) {
     return std::string(text, end);
 }
 
+std::string shortest_text(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 std::int64_t decimal_floor_quotient(const Decimal& value, const Decimal& width) {
     constexpr std::int64_t saturated = std::int64_t{1} << 62;
     if (value.digits == 0) return 0;

@@ -20,6 +20,8 @@ std::optional<Decimal> parse_decimal(std::string_view text);
 // The shortest decimal text that reads back as the value: what the value was typed as, for any
 // value typed with at most 6 significant digits.
 std::string shortest_text(float value);
+// The same for a double (a limit: a count of classes times a width).
+std::string shortest_text(double value);
 
 // floor(value / width), exactly; the width above 0. Saturates at 2^62.
 std::int64_t decimal_floor_quotient(const Decimal& value, const Decimal& width);

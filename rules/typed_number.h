@@ -11,4 +11,10 @@ namespace rules {
 // text is not one number that xybinner would take (a word, a decimal comma, "r*c", blanks).
 std::optional<float> typed_number(std::string_view text);
 
+// Whether xybinner would take the text as a number (a command line's XMAX, --dx W ...).
+bool is_typed_number(std::string_view text);
+
+// Whether the text is a number that xybinner takes, finite and above 0 (a class width, an age).
+bool is_positive_number(std::string_view text);
+
 }  // namespace rules

@@ -11,12 +11,8 @@ namespace run {
 
 namespace {
 
-bool is_number(std::string_view text) { return rules::typed_number(text).has_value(); }
-
-bool positive(const std::string& text) {
-    const std::optional<float> v = rules::typed_number(text);
-    return v && std::isfinite(*v) && *v > 0;
-}
+constexpr auto is_number = rules::is_typed_number;
+constexpr auto positive = rules::is_positive_number;
 
 std::string build_names(std::string_view between) {
     std::string names;

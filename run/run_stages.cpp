@@ -2,7 +2,6 @@
 #include "run_stages.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,16 +44,6 @@ struct Progress {
     std::string folder;
     std::string holds;  // "" until the folder exists
 };
-
-std::string shortest(double v) {
-    char text[40];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
-std::string shortest(float v) {
-    char text[40];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
 
 void stage_line(std::string_view stage, std::string_view text) {
     std::string name(stage);
@@ -203,7 +192,9 @@ int run_stages(const Options& o, const std::string& again) {
         std::string short_axis;
         const auto grid = prep::advised_grid(x_max, y_max, build->dx(), build->dy(), build->nx(), build->ny(), short_axis);
         if (!grid) return failed("check", progress, "no grid of xybinner counts " + short_axis + " in " + o.build + "'s classes");
-        xmax = shortest(grid->xmax), ymax = shortest(grid->ymax), dx = shortest(grid->dx), dy = shortest(grid->dy);
+        // As xyprep's advice writes them.
+        xmax = rules::shortest_text(grid->xmax), ymax = rules::shortest_text(grid->ymax);
+        dx = rules::shortest_text(grid->dx), dy = rules::shortest_text(grid->dy);
     }
     for (std::string* t : {&xmax, &ymax, &dx, &dy}) *t = rules::with_decimal_point(*t);
     // The four answers must give the build's classes as xybinner derives them.

@@ -18,7 +18,7 @@
 namespace {
 
 // A number on the command line, read as xybinner reads the same answer at its console.
-bool is_number(std::string_view text) { return rules::typed_number(text).has_value(); }
+constexpr auto is_number = rules::is_typed_number;
 
 // "cubestacker4 or cubestacker3": the delivered builds' names joined by `last`.
 std::string build_names(std::string_view last) {
