@@ -25,12 +25,6 @@ std::vector<float> upper_limits(float width, std::int32_t n) {
 
 }  // namespace
 
-FrequencyGrid::Axis::Axis(float class_width, std::int32_t classes)
-    : width(class_width),
-      fixed_reciprocal(0x1p32 / width),
-      fixed_beyond((static_cast<double>(classes) + 1.0) * 0x1p32),
-      n(classes) {}
-
 FrequencyGrid::FrequencyGrid(float dx, float dy, std::int32_t nx, std::int32_t ny)
     : dx_(dx),
       dy_(dy),
@@ -77,10 +71,6 @@ void FrequencyGrid::sort_listed() const {
     std::vector<std::uint32_t> next(row_start_.begin(), row_start_.end() - 1);
     for (const std::uint32_t cell : listed_) listed_x_[next[cell >> 14]++] = static_cast<std::uint16_t>(cell & 0x3fff);
     sorted_ = true;
-}
-
-std::int32_t FrequencyGrid::class_of(float value, float width, std::int32_t n) {
-    return Axis(width, n).class_of(value);
 }
 
 void FrequencyGrid::add_pending() const {

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "rules/class_bound.h"
+#include "class_axis.h"
+#include "recordio/typed_decimal.h"
 
 namespace gridder {
 
@@ -26,11 +27,10 @@ public:
     // is read), when its memory has been fetched. Either way a large grid costs about as little
     // a pair as a small one.
     void count(float x, float y);
+    // The same for a pair as typed: the same cell as count(x.to_float(), y.to_float()), most
+    // often found from the digits without the float.
+    void count(recordio::TypedDecimal x, recordio::TypedDecimal y);
 
-    // rules::class_of by the counting's own fast path (a quotient first, then the exact bound
-    // test of rules::below_classes): the same class for every value. The width is finite and
-    // above 0, n from 1 to 10000.
-    static std::int32_t class_of(float value, float width, std::int32_t n);
 
     float dx() const { return dx_; }
     float dy() const { return dy_; }
@@ -44,16 +44,8 @@ public:
     float labely(std::int32_t j) const { return labely_[static_cast<std::size_t>(j - 1)]; }
 
 private:
-    // The classes of one direction, with the reciprocal of the width computed once.
-    struct Axis {
-        Axis(float class_width, std::int32_t classes);
-        std::int32_t class_of(float value) const;
-
-        double width;
-        double fixed_reciprocal;  // 2^32 / width
-        double fixed_beyond;      // (n + 1) * 2^32: a quotient this large is outside the grid whatever its error
-        std::int32_t n;
-    };
+    // Adds a pair of classes found (each -1 when outside the grid).
+    void count_classes(std::int32_t i, std::int32_t j);
 
     // Adds the counts of the cells still pending. Reading a count is logically const: the
     // pending pairs are counted already, only not yet added.
@@ -65,7 +57,7 @@ private:
 
     float dx_, dy_;
     std::int32_t nx_, ny_;
-    Axis x_axis_, y_axis_;
+    ClassAxis x_axis_, y_axis_;
     // The counts, Y class major: one Y class's counts are contiguous. They come zero-filled from
     // the system (calloc), so a grid of 10000 by 10000 costs memory only where it is used. A grid
     // larger than the caches leaves its table untouched until its list of cells is full: the
@@ -102,38 +94,17 @@ private:
     std::size_t next_slot_ = 0;
 };
 
-// The quotient q = v * (1 / w) has a relative error of at most about two units in the last
-// place of a double. A value off a bound lies at least 1 / (10001 * 2^24) of itself away from
-// it, since v is a float and k * w a multiple of the width's last place, so there q falls on
-// the bound's side that v is on. Only a value exactly on a bound can give a q that falls short,
-// and then the exact comparison with the bound decides. The bounds k * w are exact in double
-// (k has at most 14 bits, w 24, and no product leaves the range of double). A single
-// precision quotient would not do: 0.7 / 0.1 gives class 8, the bounds give class 7.
-//
-// q is taken in fixed point, 2^32 to a width, so that the class is its top bits: below n + 1
-// classes q's error is under 10001 * 2^-51 of a width, less than one unit of 2^-32, and the
-// truncation loses less than one more. A q within two units of a whole number k may be a value
-// on the bound k * w, or either side of it: only there does the exact test run, and nowhere
-// else does the cell wait for it.
-inline std::int32_t FrequencyGrid::Axis::class_of(float value) const {
-    const double v = value;
-    if (!(v >= 0.0)) return -1;  // negative, or NaN
-    const double q = v * fixed_reciprocal;
-    if (!(q < fixed_beyond)) return -1;  // beyond the grid whatever the error, or infinite
-    const auto fixed = static_cast<std::uint64_t>(static_cast<std::int64_t>(q));
-    auto k = static_cast<std::int32_t>(fixed >> 32);
-    if (static_cast<std::uint32_t>(fixed + 2) < 4) {
-        const auto bound = static_cast<std::int32_t>((fixed + 2) >> 32);
-        k = rules::below_classes(v, width, bound) ? bound - 1 : bound;
-    }
-    return k < n ? k : -1;
-}
-
 // Inline where the pairs are read: a call a pair costs as much as the search.
 inline void FrequencyGrid::count(float x, float y) {
     // Both searches before the test, so that they can run side by side.
-    const std::int32_t i = x_axis_.class_of(x);
-    const std::int32_t j = y_axis_.class_of(y);
+    count_classes(x_axis_.class_of(x), y_axis_.class_of(y));
+}
+
+inline void FrequencyGrid::count(recordio::TypedDecimal x, recordio::TypedDecimal y) {
+    count_classes(x_axis_.class_of(x), y_axis_.class_of(y));
+}
+
+inline void FrequencyGrid::count_classes(std::int32_t i, std::int32_t j) {
     if (i < 0 || j < 0) return;
     zero_ = false;
     const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);

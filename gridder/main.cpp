@@ -85,7 +85,7 @@ void xybinner() {
         open(15, input, Status::old_file);
         open(16, output, Status::new_file);
         grid.clear();
-        recordio::read_pairs_until_end(15, x, y, recordio::runs_no_statement, [&] { grid.count(x, y); });
+        recordio::read_typed_pairs_until_end(15, x, y, [&](auto a, auto b) { grid.count(a, b); });
         if (answer == 1) {
             gridder::write_converter_ready(16, grid, tab);
         } else {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "number_scanner.h"
+#include "typed_decimal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,9 +48,10 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
 // The line at p when its first 16 bytes hold all of it: blanks (blank or tab), a value of one to
 // eight digits and at most one point, blanks and at most one comma, a second such value,
 // blanks and at most one comma, and a line end (LF or CR LF). Returns the start of the next
-// line, the two values (as the READ converts them) in x and y; null for every other line, which
-// the byte-by-byte scan then reads (or refuses) as before. Reads masked_reach bytes from p.
-[[gnu::always_inline]] inline const char* masked_pair(const char* p, const char* end, float& x, float& y) {
+// line, the two values as typed in x and y; null for every other line, which the byte-by-byte
+// scan then reads (or refuses) as before. Reads masked_reach bytes from p.
+[[gnu::always_inline]] inline const char* masked_decimals(const char* p, const char* end, TypedDecimal& x,
+                                                         TypedDecimal& y) {
 #if defined(__SSE2__)
     if (end - p < masked_reach) return nullptr;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -65,25 +67,23 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
     };
     if (m.lfs == 0) return nullptr;
     const int lf = std::countr_zero(m.lfs);
-    const unsigned before_lf = (1u << lf) - 1;
-    // A CR only right before the LF.
-    const unsigned cr = m.crs & before_lf;
-    if (cr != 0 && cr != 1u << (lf - 1)) return nullptr;
-    const unsigned line = before_lf & ~cr;
+    const unsigned line = (1u << lf) - 1;  // the bytes before the LF
+    const unsigned last = line & ~(line >> 1);  // the byte right before the LF, if any
     const unsigned value = (m.digits | m.points) & line;
     const unsigned commas = m.commas & line;
-    if ((value | commas | (m.blanks & line)) != line) return nullptr;  // a byte of another kind
+    // Every byte a value byte, a blank, a comma, or a CR right before the LF.
+    if ((value | commas | m.blanks | (m.crs & last)) != (line | m.blanks)) return nullptr;
     // The two values: each starts at a value byte after a byte of no value.
     const unsigned starts = value & ~(value << 1);
-    const unsigned later = starts & (starts - 1);
-    if (starts == 0 || later == 0 || (later & (later - 1)) != 0) return nullptr;
+    const unsigned later = starts & (starts - 1);  // the second value's start alone, if two
+    if (later == 0 || (later & (later - 1)) != 0) return nullptr;
     const int first = std::countr_zero(starts), second = std::countr_zero(later);
     const int first_length = std::countr_one(value >> first), second_length = std::countr_one(value >> second);
-    if (first_length > 8 || second_length > 8) return nullptr;
+    if (((first_length - 9) & (second_length - 9)) >= 0) return nullptr;  // one of them longer than 8
     // No comma before the first value (a null value), at most one after each.
-    const unsigned between = commas & ((1u << second) - 1);
-    const unsigned after = commas >> second;
-    if ((commas & ((1u << first) - 1)) != 0 || (between & (between - 1)) != 0 || (after & (after - 1)) != 0) {
+    const unsigned up_to_second = commas & (later - 1);
+    const unsigned after = commas & ~(later - 1);
+    if ((up_to_second & ((up_to_second - 1) | ((starts & (0u - starts)) - 1))) != 0 || (after & (after - 1)) != 0) {
         return nullptr;
     }
     std::uint64_t a = 0, b = 0;
@@ -93,13 +93,24 @@ inline constexpr std::ptrdiff_t masked_reach = 24;
         !masked_value(p + second, second_length, (m.points >> second) & length_bits_b, b, b_fraction)) {
         return nullptr;
     }
-    x = NumberScanner::fraction_float(a, a_fraction);
-    y = NumberScanner::fraction_float(b, b_fraction);
+    x = TypedDecimal{a, a_fraction};
+    y = TypedDecimal{b, b_fraction};
     return p + lf + 1;
 #else
     (void)p, (void)end, (void)x, (void)y;
     return nullptr;
 #endif
+}
+
+// The same, the two values as the READ converts them.
+[[gnu::always_inline]] inline const char* masked_pair(const char* p, const char* end, float& x, float& y) {
+    TypedDecimal a, b;
+    const char* next = masked_decimals(p, end, a, b);
+    if (next != nullptr) {
+        x = a.to_float();
+        y = b.to_float();
+    }
+    return next;
 }
 
 }  // namespace detail

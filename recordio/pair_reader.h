@@ -90,6 +90,52 @@ void read_plain_pairs_within(int number, float& x, float& y, Each& each) {
     }
 }
 
+// The same, each(a, b) given each line's values: the commonest line's as typed, every other
+// line's as floats. x and y are the last line's floats when the run ends, as after the loop.
+template <class Each>
+void read_typed_pairs_within(int number, float& x, float& y, Each& each) {
+    Unit* found = units().find(number);
+    if (found == nullptr || !found->connected() || found->end_met()) return;
+    const StatementScope scope(number, Statement::read, nullptr);
+    struct Run {
+        Unit& unit;
+        float& x;
+        float& y;
+        const char* p;
+        const char* last_typed = nullptr;  // the start of the run's last line, when it was typed
+        std::int64_t lines = 0;
+        ~Run() {
+            if (last_typed != nullptr) {  // its values as floats only now, once for the run
+                TypedDecimal a, b;
+                masked_decimals(last_typed, unit.in_end(), a, b);
+                x = a.to_float();
+                y = b.to_float();
+            }
+            if (lines > 0) unit.in_lines_passed(p, lines);
+        }
+    } run{*found, x, y, found->in_pos()};
+    const char* const end = found->in_end();
+    for (;;) {
+        TypedDecimal a, b;
+        if (const char* next = masked_decimals(run.p, end, a, b)) {
+            run.last_typed = run.p;
+            run.p = next;
+            ++run.lines;
+            each(a, b);
+            continue;
+        }
+        float fa, fb;
+        const char* next = scanned_pair(run.p, end, fa, fb);
+        if (next == nullptr) return;
+        run.last_typed = nullptr;
+        run.p = next;
+        ++run.lines;
+        x = fa;
+        y = fb;
+        each(fa, fb);
+    }
+}
+
 }  // namespace detail
 
 // The same as `while (read_or_end(unit, list_io, x, y)) each();`, with the common line of
@@ -122,6 +168,19 @@ void read_pairs_until_end(int unit, float& x, float& y, RunsNoStatement, Each&& 
         if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
         const detail::StatementScope scope(unit, Statement::read, nullptr);  // as on the bulk path
         each();
+    }
+}
+
+// The same for an each(a, b) that runs no statement and takes each line's two values: those of
+// the commonest line as typed (TypedDecimal), of every other line as floats, so that a program
+// that can use a value as typed need not wait for its float. x and y end as with the loop.
+template <class Each>
+void read_typed_pairs_until_end(int unit, float& x, float& y, Each&& each) {
+    for (;;) {
+        detail::read_typed_pairs_within(unit, x, y, each);
+        if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
+        const detail::StatementScope scope(unit, Statement::read, nullptr);
+        each(x, y);
     }
 }
 

@@ -15,11 +15,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "class_axis.h"
 #include "input_file.h"
 #include "recordio/recordio.h"
+#include "rules/class_bound.h"
 
 namespace {
 
@@ -120,6 +123,21 @@ void masks_agree_with_scan(const std::string& content) {
     }
 }
 
+// Grids of the widths researchers type and of the ends of the quotient's range.
+const gridder::ClassAxis axes[] = {{1.0f, 14}, {2.0f, 27}, {0.1f, 10000}, {0.0518518519f, 27}, {1e-7f, 10000}, {1e6f, 3}};
+const float axis_widths[] = {1.0f, 2.0f, 0.1f, 0.0518518519f, 1e-7f, 1e6f};
+const std::int32_t axis_classes[] = {14, 27, 10000, 27, 10000, 3};
+
+float typed_float(float value) { return value; }
+float typed_float(recordio::TypedDecimal value) {
+    for (std::size_t k = 0; k < std::size(axes); ++k) {
+        if (axes[k].class_of(value) != rules::class_of(value.to_float(), axis_widths[k], axis_classes[k])) {
+            fuzzmodel::disagree("a value as typed in another class than its float", static_cast<long>(value.digits));
+        }
+    }
+    return value.to_float();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzmodel::InputFile read_file(16, bytes);
 
     const fuzzmodel::InputFile within_file(17, bytes);
+    const fuzzmodel::InputFile typed_file(18, bytes);
 
     float x = std::bit_cast<float>(unchanged), y = x, rx = x, ry = x;
     long n = 0;
@@ -201,6 +220,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (ends || status.kind == IoStatus::Kind::end_of_file) break;
         }
         if (seen_within != seen) fuzzmodel::disagree("the bulk path without statements", static_cast<long>(seen_within.size()));
+
+        // The same handing each line's values over, as typed on the commonest lines: the pairs
+        // are their floats, and a value as typed falls in the class of its float on every grid.
+        std::vector<std::uint64_t> seen_typed;
+        float c = std::bit_cast<float>(unchanged), d = c;
+        auto each_typed = [&](auto p, auto q) { note(seen_typed, typed_float(p), typed_float(q)); };
+        for (long reads = 0; reads < most_reads; ++reads) {
+            recordio::detail::read_typed_pairs_within(18, c, d, each_typed);
+            const bool ends = recordio::detail::list_input_ends(18);
+            const IoStatus status = recordio::read_status(18, recordio::list_io, c, d);
+            note(seen_typed, c, d);
+            note_status(seen_typed, status);
+            if (ends || status.kind == IoStatus::Kind::end_of_file) break;
+        }
+        if (seen_typed != seen) fuzzmodel::disagree("the bulk path with values as typed", static_cast<long>(seen_typed.size()));
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+using gridder::ClassAxis;
 using gridder::FrequencyGrid;
 
 // The definition: class i holds (i-1)*w <= v < i*w, the bounds exact products in double.
@@ -39,7 +40,7 @@ TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsAtAndNextToEveryBoundary) {
             values.push_back(above);
             values.push_back(static_cast<float>(static_cast<double>(k) + 0.5) * w);
             for (const float v : values) {
-                EXPECT_EQ(FrequencyGrid::class_of(v, w, n), brute_force_class(v, w, n))
+                EXPECT_EQ(ClassAxis(w, n).class_of(v), brute_force_class(v, w, n))
                     << "value " << v << " width " << w;
             }
         }
@@ -48,15 +49,15 @@ TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsAtAndNextToEveryBoundary) {
 
 TEST(FrequencyGrid, TenthsBoundsAndValuesOffTheGridFallInTheirClassesOrNone) {
     // 0.7 is read as just below 0.7, which lies below 7 times the width 0.1 (just above 0.1).
-    EXPECT_EQ(FrequencyGrid::class_of(0.7f, 0.1f, 10), 6);
-    EXPECT_EQ(FrequencyGrid::class_of(0.3f, 0.1f, 10), 3);
-    EXPECT_EQ(FrequencyGrid::class_of(13.8f, 1, 14), 13);
-    EXPECT_EQ(FrequencyGrid::class_of(14, 1, 14), -1);
-    EXPECT_EQ(FrequencyGrid::class_of(-0.5f, 1, 14), -1);
-    EXPECT_EQ(FrequencyGrid::class_of(-0.0f, 1, 14), 0);
-    EXPECT_EQ(FrequencyGrid::class_of(std::numeric_limits<float>::quiet_NaN(), 1, 14), -1);
-    EXPECT_EQ(FrequencyGrid::class_of(std::numeric_limits<float>::infinity(), 1, 14), -1);
-    EXPECT_EQ(FrequencyGrid::class_of(3e38f, 0.1f, 10000), -1);
+    EXPECT_EQ(ClassAxis(0.1f, 10).class_of(0.7f), 6);
+    EXPECT_EQ(ClassAxis(0.1f, 10).class_of(0.3f), 3);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(13.8f), 13);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(14), -1);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(-0.5f), -1);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(-0.0f), 0);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(std::numeric_limits<float>::quiet_NaN()), -1);
+    EXPECT_EQ(ClassAxis(1, 14).class_of(std::numeric_limits<float>::infinity()), -1);
+    EXPECT_EQ(ClassAxis(0.1f, 10000).class_of(3e38f), -1);
 }
 
 // True when k is the class that the bounds give: k*w <= v < (k+1)*w with 0 <= k < n, or -1
@@ -95,7 +96,7 @@ TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsForWidthsOfEveryMagnitude) {
         for (const std::int32_t n : class_counts) {
             for (const std::int32_t k : {0, 1, 2, n / 2, n - 1, n, n + 1}) {
                 for (const float v : values_around(static_cast<double>(k) * w)) {
-                    EXPECT_EQ(FrequencyGrid::class_of(v, w, n), brute_force_class(v, w, n))
+                    EXPECT_EQ(ClassAxis(w, n).class_of(v), brute_force_class(v, w, n))
                         << "value " << v << " width " << w << " classes " << n;
                 }
             }
@@ -118,7 +119,7 @@ TEST(FrequencyGrid, ClassOfAgreesWithTheBoundsForRandomWidthsNextToRandomBounds)
             v = std::nextafter(v, step < 0 ? -std::numeric_limits<float>::infinity()
                                            : std::numeric_limits<float>::infinity());
         }
-        const std::int32_t got = FrequencyGrid::class_of(v, w, n);
+        const std::int32_t got = ClassAxis(w, n).class_of(v);
         ASSERT_TRUE(is_class_by_the_bounds(v, w, n, got))
             << "value " << v << " width " << w << " classes " << n << " gave " << got;
     }
@@ -142,7 +143,7 @@ TEST(FrequencyGrid, ClassOfValuesNextToZeroAndValuesThatAreNoNumbers) {
         {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FrequencyGrid::class_of(c.value, c.width, 10), c.expected)
+        EXPECT_EQ(ClassAxis(c.width, 10).class_of(c.value), c.expected)
             << "value " << c.value << " width " << c.width;
     }
 }
@@ -227,7 +228,7 @@ TEST(FrequencyGrid, ALargeGridCountsAlikeWhileListingAndAfterItsListIsFull) {
         while (counted < until) {
             const float px = x(rng), py = counted % 5 == 0 ? 7.5f : y(rng);
             grid.count(px, py);
-            const std::int32_t i = FrequencyGrid::class_of(px, dx, nx), j = FrequencyGrid::class_of(py, dy, ny);
+            const std::int32_t i = ClassAxis(dx, nx).class_of(px), j = ClassAxis(dy, ny).class_of(py);
             if (i >= 0 && j >= 0) {
                 ++expected[static_cast<std::size_t>(j) * nx + static_cast<std::size_t>(i)];
                 ++counted;

@@ -190,6 +190,9 @@ struct Until {
     std::vector<std::string> statuses;
 };
 
+float float_of(float value) { return value; }
+float float_of(recordio::TypedDecimal value) { return value.to_float(); }
+
 template <class Bulk>
 Until until_failure(const std::string& bytes, Bulk bulk) {
     rtest::write_file("sample.txt", bytes);
@@ -231,6 +234,8 @@ TEST_F(PairReader, ARunOfLinesPassedInOneStepLeavesTheUnitAsLineByLine) {
         {"a pair across the window's end", "1 2\n" + to_window_end + "3 4\n" + many},
         {"CR LF across the window's end", "1 2\n" + to_window_end + "   \r\n5 6\nx\n"},
         {"a slash after many lines", many + "1 2 /\n3 4\n"},
+        {"a null value after many lines", many + ",7\n3, ,\n" + many},
+        {"a null value after a line the masks leave", many + "1e1 2\n,7\n3 4\n"},
     };
     for (const auto& c : cases) {
         const auto by_read = until_failure(c.bytes, [](float&, float&, auto) {});
@@ -240,6 +245,22 @@ TEST_F(PairReader, ARunOfLinesPassedInOneStepLeavesTheUnitAsLineByLine) {
         const auto run_at_once = until_failure(c.bytes, [](float& x, float& y, auto each) {
             recordio::detail::read_plain_pairs_within(15, x, y, each);
         });
+        // Each line's values handed over (as typed on the commonest lines): the pairs are their
+        // floats, and the values a null takes after a run are the run's last, which the
+        // callback does not leave in x and y.
+        const auto typed = until_failure(c.bytes, [](float& x, float& y, auto each) {
+            auto each_typed = [&](auto a, auto b) {
+                const float kept_x = x, kept_y = y;
+                x = float_of(a);
+                y = float_of(b);
+                each();
+                x = kept_x;
+                y = kept_y;
+            };
+            recordio::detail::read_typed_pairs_within(15, x, y, each_typed);
+        });
+        EXPECT_EQ(typed.pairs, by_read.pairs) << c.what;
+        EXPECT_EQ(typed.statuses, line_by_line.statuses) << c.what;
         ASSERT_GE(by_read.pairs.size(), 2u) << c.what;
         ASSERT_GT(line_by_line.statuses.size(), 1u) << c.what;  // a READ after the bulk lines
         EXPECT_EQ(line_by_line.pairs, by_read.pairs) << c.what;

@@ -43,7 +43,7 @@ TEST(ClassBound, EveryCallerGivesTheSameClassOnAndAroundBounds) {
     for (const BoundCase& c : bound_cases) {
         EXPECT_EQ(class_of(c.value, c.width, c.n), c.cls) << c.value << " in classes of " << c.width;
         // The gridder counts with its own fast path; it must land in the same class.
-        EXPECT_EQ(gridder::FrequencyGrid::class_of(c.value, c.width, c.n), c.cls) << c.value << " / " << c.width;
+        EXPECT_EQ(gridder::ClassAxis(c.width, c.n).class_of(c.value), c.cls) << c.value << " / " << c.width;
         // Covering: a value in class k is covered by k + 1 classes and not by k.
         if (c.cls >= 0) {
             EXPECT_TRUE(rules::below_classes(c.value, c.width, c.cls + 1)) << c.value;
@@ -57,7 +57,7 @@ TEST(ClassBound, TheFastPathAgreesAroundEveryBound) {
         for (int k = 0; k <= 10000; k += 13) {
             const float bound = static_cast<float>(static_cast<double>(k) * width);
             for (const float value : {bound, std::nextafter(bound, 0.0f), std::nextafter(bound, 1e30f)}) {
-                EXPECT_EQ(gridder::FrequencyGrid::class_of(value, width, 10000), class_of(value, width, 10000))
+                EXPECT_EQ(gridder::ClassAxis(width, 10000).class_of(value), class_of(value, width, 10000))
                     << value << " " << width;
             }
         }
@@ -83,7 +83,7 @@ TEST(ClassBound, ClassesToCoverAgreeWithTheGridsClassOfWithinTheGrid) {
         for (int k = 0; k < 9999; k += 7) {
             for (const float value :
                  {static_cast<float>(k) * width, std::nextafter(static_cast<float>(k) * width, 0.0f)}) {
-                const std::int32_t cls = gridder::FrequencyGrid::class_of(value, width, 10000);
+                const std::int32_t cls = gridder::ClassAxis(width, 10000).class_of(value);
                 if (cls < 0) continue;
                 EXPECT_EQ(classes_to_cover(value, width), cls + 1) << value << " " << width;
             }
