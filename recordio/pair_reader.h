@@ -64,34 +64,10 @@ void read_plain_pairs(int number, float& x, float& y, Each& each) {
     }
 }
 
-// The same for an each() that runs no statement: the whole run of plain lines is one READ, each()
-// runs inside it, and the unit passes the run's lines in one step when the run ends (or each()
-// throws). A statement in each() is refused as inside any statement ("recursive I/O").
-template <class Each>
-void read_plain_pairs_within(int number, float& x, float& y, Each& each) {
-    Unit* found = units().find(number);
-    if (found == nullptr || !found->connected() || found->end_met()) return;
-    const StatementScope scope(number, Statement::read, nullptr);
-    struct Run {
-        Unit& unit;
-        const char* p;
-        std::int64_t lines = 0;
-        ~Run() {
-            if (lines > 0) unit.in_lines_passed(p, lines);
-        }
-    } run{*found, found->in_pos()};
-    const char* const end = found->in_end();
-    for (float a, b; const char* next = plain_pair(run.p, end, a, b);) {
-        run.p = next;
-        ++run.lines;
-        x = a;
-        y = b;
-        each();
-    }
-}
-
-// The same, each(a, b) given each line's values: the commonest line's as typed, every other
-// line's as floats. x and y are the last line's floats when the run ends, as after the loop.
+// The lines at the reading position that plain_pair() is sure of, up to the first other line, as
+// one READ: each(a, b) is given each line's values, the commonest line's as typed, every other
+// line's as floats, and runs inside the READ. The unit passes the run's lines in one step when
+// the run ends (or each() throws); x and y are then the last line's floats, as after the loop.
 template <class Each>
 void read_typed_pairs_within(int number, float& x, float& y, Each& each) {
     Unit* found = units().find(number);
@@ -134,6 +110,19 @@ void read_typed_pairs_within(int number, float& x, float& y, Each& each) {
         y = fb;
         each(fa, fb);
     }
+}
+
+// The same for an each() that runs no statement: the whole run of plain lines is one READ, each()
+// runs inside it, and the unit passes the run's lines in one step when the run ends (or each()
+// throws). A statement in each() is refused as inside any statement ("recursive I/O").
+template <class Each>
+void read_plain_pairs_within(int number, float& x, float& y, Each& each) {
+    auto each_pair = [&](auto a, auto b) {
+        x = float_of(a);
+        y = float_of(b);
+        each();
+    };
+    read_typed_pairs_within(number, x, y, each_pair);
 }
 
 }  // namespace detail

@@ -19,4 +19,8 @@ struct TypedDecimal {
     float to_float() const { return NumberScanner::fraction_float(digits, fraction_digits); }
 };
 
+// A value handed over as typed or as read, as the READ converts it.
+inline float float_of(TypedDecimal value) { return value.to_float(); }
+inline float float_of(float value) { return value; }
+
 }  // namespace recordio

@@ -190,9 +190,6 @@ struct Until {
     std::vector<std::string> statuses;
 };
 
-float float_of(float value) { return value; }
-float float_of(recordio::TypedDecimal value) { return value.to_float(); }
-
 template <class Bulk>
 Until until_failure(const std::string& bytes, Bulk bulk) {
     rtest::write_file("sample.txt", bytes);
@@ -251,8 +248,8 @@ TEST_F(PairReader, ARunOfLinesPassedInOneStepLeavesTheUnitAsLineByLine) {
         const auto typed = until_failure(c.bytes, [](float& x, float& y, auto each) {
             auto each_typed = [&](auto a, auto b) {
                 const float kept_x = x, kept_y = y;
-                x = float_of(a);
-                y = float_of(b);
+                x = recordio::float_of(a);
+                y = recordio::float_of(b);
                 each();
                 x = kept_x;
                 y = kept_y;
