@@ -48,7 +48,7 @@ private:
 // truncation loses less than one more. A q within two units of a whole number k may be a value
 // on the bound k * w, or either side of it: only there does the exact test run, and nowhere
 // else does the cell wait for it.
-inline std::int32_t ClassAxis::class_of(float value) const {
+[[gnu::always_inline]] inline std::int32_t ClassAxis::class_of(float value) const {
     const double v = value;
     if (!(v >= 0.0)) return -1;  // negative, or NaN
     const double q = v * fixed_reciprocal_;
@@ -70,7 +70,7 @@ inline std::int32_t ClassAxis::class_of(float value) const {
 // that reach of a whole number, or where the multiplier does not fit, the float is made and
 // decides as any value read. A quotient of n + 1 or more stays beyond the grid as its float
 // does.
-inline std::int32_t ClassAxis::class_of(recordio::TypedDecimal value) const {
+[[gnu::always_inline]] inline std::int32_t ClassAxis::class_of(recordio::TypedDecimal value) const {
 #if defined(__SIZEOF_INT128__)
     const std::uint64_t multiplier = typed_multiplier_[value.fraction_digits];
     const Wide q = static_cast<Wide>(value.digits) * multiplier;

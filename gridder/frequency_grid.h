@@ -95,16 +95,16 @@ private:
 };
 
 // Inline where the pairs are read: a call a pair costs as much as the search.
-inline void FrequencyGrid::count(float x, float y) {
+[[gnu::always_inline]] inline void FrequencyGrid::count(float x, float y) {
     // Both searches before the test, so that they can run side by side.
     count_classes(x_axis_.class_of(x), y_axis_.class_of(y));
 }
 
-inline void FrequencyGrid::count(recordio::TypedDecimal x, recordio::TypedDecimal y) {
+[[gnu::always_inline]] inline void FrequencyGrid::count(recordio::TypedDecimal x, recordio::TypedDecimal y) {
     count_classes(x_axis_.class_of(x), y_axis_.class_of(y));
 }
 
-inline void FrequencyGrid::count_classes(std::int32_t i, std::int32_t j) {
+[[gnu::always_inline]] inline void FrequencyGrid::count_classes(std::int32_t i, std::int32_t j) {
     if (i < 0 || j < 0) return;
     zero_ = false;
     const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
