@@ -43,8 +43,8 @@ public:
 
     // The record goes to the unit, and a new one begins.
     void emit();
-    // As many records as count, each the text given, go to the unit after the ones emitted.
-    void emit_copies(std::string_view record, std::size_t count);
+    // The record goes to the unit as many times as count, and a new one begins.
+    void emit_times(std::size_t count);
     // Ends the WRITE: its last record goes to the unit, and a console's to the stream at once.
     void finish();
 
