@@ -12,18 +12,27 @@ namespace {
 std::size_t run_end_from(std::span<const std::int32_t> values, std::size_t first) {
     const std::int32_t value = values[first];
     std::size_t end = first + 1;
-    // Sixteen values at a time while they are all the same: four vectors of four compared at
-    // once, one test for the block.
+    // Sixteen values at a time, four vectors of four compared at once: a bit for each value
+    // that is the run's, and the first that is not is the run's end, found with no test for
+    // each value (runs are short among mixed counts, and a loop over each value would mostly
+    // guess wrong where it stops).
     using Lanes = std::int32_t __attribute__((vector_size(16)));
     constexpr std::size_t block = 16;
     const Lanes same = {value, value, value, value};
+    const Lanes bit_of[4] = {{1 << 0, 1 << 1, 1 << 2, 1 << 3},
+                             {1 << 4, 1 << 5, 1 << 6, 1 << 7},
+                             {1 << 8, 1 << 9, 1 << 10, 1 << 11},
+                             {1 << 12, 1 << 13, 1 << 14, 1 << 15}};
     while (end + block <= values.size()) {
         Lanes lanes[4];
         std::memcpy(lanes, values.data() + end, sizeof lanes);
-        const Lanes differs = (lanes[0] ^ same) | (lanes[1] ^ same) | (lanes[2] ^ same) | (lanes[3] ^ same);
+        const Lanes bits = ((lanes[0] == same) & bit_of[0]) | ((lanes[1] == same) & bit_of[1]) |
+                           ((lanes[2] == same) & bit_of[2]) | ((lanes[3] == same) & bit_of[3]);
         std::uint64_t halves[2];
-        std::memcpy(halves, &differs, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) break;
+        std::memcpy(halves, &bits, sizeof halves);
+        const std::uint64_t both = halves[0] | halves[1];
+        const auto run_values = static_cast<std::uint32_t>(both | both >> 32);  // bit i: value end + i
+        if (run_values != 0xffffu) return end + static_cast<std::size_t>(__builtin_ctz(~run_values));
         end += block;
     }
     while (end < values.size() && values[end] == value) ++end;
@@ -78,7 +87,7 @@ struct ListWriter::RunText {
 // Items 2i (kind a) begin at size + i * period and items 2i + 1 (kind b) at size + a.columns +
 // i * period; each goes when the line's size before it is at most last_size_before(its length),
 // the rule put() keeps, and the first that does not go ends the line.
-std::size_t ListWriter::items_on_line(std::size_t size, ItemShape a, ItemShape b, std::size_t most) {
+inline std::size_t ListWriter::items_on_line(std::size_t size, ItemShape a, ItemShape b, std::size_t most) {
     if (most == 0) return 0;
     const auto period = static_cast<std::ptrdiff_t>(a.columns + b.columns);
     const std::ptrdiff_t room_a = last_size_before(a.length) - static_cast<std::ptrdiff_t>(size);
@@ -103,24 +112,26 @@ std::size_t ListWriter::items_on_line(std::size_t size, ItemShape a, ItemShape b
 void ListWriter::put_joined(std::span<const std::int32_t> values, std::string_view separator) {
     if (values.empty()) return;
     const std::size_t items = 2 * values.size() - 1;
-    RunText long_run;   // of the latest run of more than two values, enough for a whole line
-    RunText short_run;  // of a run of one or two values, made for it
+    const OutItem separator_item{OutItem::Kind::chars, 0, 0, separator};
+    RunText run;  // of the latest run of more than one value
     std::size_t run_end = 0;  // values[k / 2, run_end) are all values[k / 2]
     for (std::size_t k = 0; k < items;) {
         const std::size_t value = k / 2;
         if (value >= run_end) run_end = run_end_from(values, value);
-        const RunText* run = &long_run;
-        if (!long_run.made || long_run.value != values[value]) {
-            if (run_end - value <= 2) {
-                short_run.make(values[value], separator, run_end - value);
-                run = &short_run;
-            } else {
-                long_run.make(values[value], separator, values.size());
+        if (!run.made || run.value != values[value]) {
+            if (run_end - value == 1) {
+                // A value on its own among others: its item and the separator after it as
+                // put() places them, with no text to make first.
+                if (k % 2 == 0) put(OutItem{OutItem::Kind::integer, 0, values[value]});
+                if (k + 1 < items) put(separator_item);
+                k = 2 * value + 2;
+                continue;
             }
+            run.make(values[value], separator, values.size());
         }
         const std::size_t kind = k % 2;
-        const ItemShape first = run->items[kind];
-        const ItemShape second = run->items[1 - kind];
+        const ItemShape first = run.items[kind];
+        const ItemShape second = run.items[1 - kind];
         const std::size_t left = std::min(2 * run_end, items) - k;  // items of the run from k
         const bool begins_line = out_.empty();
         std::size_t placed = 0;
@@ -131,7 +142,7 @@ void ListWriter::put_joined(std::span<const std::int32_t> values, std::string_vi
         } else {
             placed = items_on_line(out_.size(), first, second, left);
         }
-        out_.append(run->piece(kind, placed));
+        out_.append(run.piece(kind, placed));
         if (placed == left) {
             k += placed;  // the run's items are all on the line; the next run's may follow
         } else if (begins_line && placed % 2 == 0) {
