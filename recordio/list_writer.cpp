@@ -49,6 +49,9 @@ struct ListWriter::RunText {
     // most, at most t + 79 characters into the text (t: the value's columns), so in one of the
     // first 79 / period + 2 pairs.
     static std::size_t pairs_for_a_line(std::size_t period) { return line_limit / period + 2; }
+    // A piece of at most this many characters is copied as a block of this size (a line's are,
+    // but for a long separator): the text has that many characters after any piece's start.
+    static constexpr std::size_t copy_block = 96;
 
     // Made for a run of `values` values of run_value (pairs enough for a line at most).
     void make(std::int32_t run_value, std::string_view separator, std::size_t values) {
@@ -61,7 +64,7 @@ struct ListWriter::RunText {
         items[1] = {separator.size(), separator.size()};
         period = items[0].columns + items[1].columns;
         const std::size_t pairs = std::min(values, pairs_for_a_line(period));
-        text.resize(pairs * period);
+        text.resize(std::max(pairs * period, items[0].columns + copy_block));
         char* pair = text.data();
         integer_text(pair, magnitude, digits, negative);
         std::memcpy(pair + items[0].columns, separator.data(), separator.size());
@@ -142,7 +145,12 @@ void ListWriter::put_joined(std::span<const std::int32_t> values, std::string_vi
         } else {
             placed = items_on_line(out_.size(), first, second, left);
         }
-        out_.append(run.piece(kind, placed));
+        const std::string_view piece = run.piece(kind, placed);
+        if (piece.size() <= RunText::copy_block) {
+            std::memcpy(out_.extend_in_block(piece.size(), RunText::copy_block), piece.data(), RunText::copy_block);
+        } else {
+            out_.append(piece);
+        }
         if (placed == left) {
             k += placed;  // the run's items are all on the line; the next run's may follow
         } else if (begins_line && placed % 2 == 0) {
