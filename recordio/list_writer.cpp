@@ -53,8 +53,7 @@ struct ListWriter::RunText {
     // but for a long separator): the text has that many characters after any piece's start.
     static constexpr std::size_t copy_block = 96;
 
-    // Made for a run of `values` values of run_value (pairs enough for a line at most).
-    void make(std::int32_t run_value, std::string_view separator, std::size_t values) {
+    void make(std::int32_t run_value, std::string_view separator) {
         std::uint32_t magnitude = 0;
         const std::size_t digits = digits_of(run_value, magnitude);
         const bool negative = run_value < 0;
@@ -63,7 +62,7 @@ struct ListWriter::RunText {
         items[0] = {digits + (negative ? 2 : 1), digits};
         items[1] = {separator.size(), separator.size()};
         period = items[0].columns + items[1].columns;
-        const std::size_t pairs = std::min(values, pairs_for_a_line(period));
+        const std::size_t pairs = pairs_for_a_line(period);
         text.resize(std::max(pairs * period, items[0].columns + copy_block));
         char* pair = text.data();
         integer_text(pair, magnitude, digits, negative);
@@ -130,7 +129,7 @@ void ListWriter::put_joined(std::span<const std::int32_t> values, std::string_vi
                 k = 2 * value + 2;
                 continue;
             }
-            run.make(values[value], separator, values.size());
+            run.make(values[value], separator);
         }
         const std::size_t kind = k % 2;
         const ItemShape first = run.items[kind];
