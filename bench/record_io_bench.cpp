@@ -74,6 +74,47 @@ void ListWriteGridRows(benchmark::State& state) {
 }
 BENCHMARK(ListWriteGridRows)->Unit(benchmark::kMillisecond);
 
+// A large grid's rows as the gridder writes them: 5000 rows of 5000 counts, one joined item a
+// row. "Mixed": 4 % of the counts are small and not zero, spread over the row, so that most
+// lines hold a few of them among zeros; "zeros": every count is 0, every line but a row's
+// first a copy.
+void write_large_grid(benchmark::State& state, const std::vector<std::int32_t>& counts, std::size_t columns) {
+    ScratchFolder folder;
+    const recordio::FixedField<1> tab(",");
+    const std::size_t rows = counts.size() / columns;
+    int file = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const std::string name = folder.file("large" + std::to_string(file++));
+        recordio::open(16, name, recordio::Status::new_file);
+        for (std::size_t j = 0; j < rows; ++j) {
+            recordio::write(16, recordio::list_io,
+                            recordio::joined(std::span<const std::int32_t>(counts.data() + j * columns, columns), tab));
+        }
+        recordio::close(16);
+        std::ifstream written(name, std::ios::binary | std::ios::ate);
+        bytes += static_cast<std::int64_t>(written.tellg());
+        std::remove(name.c_str());
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(counts.size()));
+}
+
+void ListWriteLargeGridMixed(benchmark::State& state) {
+    std::vector<std::int32_t> counts(5000u * 5000u, 0);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> cell(0, counts.size() - 1);
+    std::uniform_int_distribution<std::int32_t> count(1, 30);
+    for (std::size_t n = 0; n < counts.size() / 25; ++n) counts[cell(rng)] = count(rng);
+    write_large_grid(state, counts, 5000);
+}
+BENCHMARK(ListWriteLargeGridMixed)->Unit(benchmark::kMillisecond);
+
+void ListWriteLargeGridZeros(benchmark::State& state) {
+    write_large_grid(state, std::vector<std::int32_t>(5000u * 5000u, 0), 5000);
+}
+BENCHMARK(ListWriteLargeGridZeros)->Unit(benchmark::kMillisecond);
+
 void FormattedWritePointRecords(benchmark::State& state) {
     ScratchFolder folder;
     static const recordio::Format format("(F6.4,A1,F6.4,A1,F7.3,A1,F6.2)");

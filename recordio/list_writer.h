@@ -23,16 +23,23 @@ public:
     // blank or a minus sign, the "%.9G" magnitude with its point.
     void put(const OutItem& item);
     // The values, a character item between each two: the same lines as putting each item in
-    // turn. A large grid's rows are mostly one value over and over (0): inside such a run a
-    // line is made once, item by item, and then copied for as long as the run lasts, so that a
-    // grid of 25 million counts is written at about the pace of its bytes.
+    // turn. A large grid's rows are mostly one value over and over (0) with a few others among
+    // them: each run of one value goes into the line as a piece of a text made once, the value's
+    // item and the separator over and over, as many of its items as the line holds counted
+    // from the line's size; a line inside a run is made once and copied for as long as the run
+    // lasts. So a grid of 25 million counts is written at about the pace of its bytes.
     void put_joined(std::span<const std::int32_t> values, std::string_view separator);
     void end() { out_.finish(); }
 
 private:
-    // Before an item of this length, a line that is not empty and would reach 80 ends first.
+    // The 80-column rule, the one statement of it: before an item of this length, a line that
+    // is not empty and would reach 80 ends first. So this is the largest size a line that is not
+    // empty may have and still take the item (negative: none).
+    static constexpr std::ptrdiff_t last_size_before(std::size_t item_length) {
+        return static_cast<std::ptrdiff_t>(line_limit) - 1 - static_cast<std::ptrdiff_t>(item_length);
+    }
     bool ends_line_before(std::size_t item_length) const {
-        return !out_.empty() && out_.size() + item_length >= line_limit;
+        return !out_.empty() && static_cast<std::ptrdiff_t>(out_.size()) > last_size_before(item_length);
     }
     void make_room(std::size_t item_length) {
         if (ends_line_before(item_length)) out_.emit();
@@ -43,6 +50,23 @@ private:
         magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         return decimal_digits(magnitude);
     }
+    // An integer item's text: a blank, a minus sign if negative, the digits. Returns its end.
+    static char* integer_text(char* at, std::uint32_t magnitude, std::size_t digits, bool negative) {
+        *at = ' ';
+        if (negative) at[1] = '-';
+        char* end = at + digits + (negative ? 2 : 1);
+        digits_before(end, magnitude);
+        return end;
+    }
+    // One of two kinds of item that alternate: its columns on the line and its length for the rule.
+    struct ItemShape {
+        std::size_t columns;
+        std::size_t length;
+    };
+    // How many items that alternate a, b, a, b ... go on a line of `size` columns, not empty,
+    // before one of them ends it; at most `most`.
+    static std::size_t items_on_line(std::size_t size, ItemShape a, ItemShape b, std::size_t most);
+    struct RunText;
 
     static constexpr std::size_t line_limit = 80;
 
@@ -62,10 +86,7 @@ inline void ListWriter::put(const OutItem& item) {
             std::uint32_t m = 0;
             const std::size_t n = digits_of(item.integer, m);
             make_room(n);
-            char* text = out_.extend(n + (negative ? 2 : 1));
-            *text = ' ';
-            if (negative) text[1] = '-';
-            digits_before(text + n + (negative ? 2 : 1), m);
+            integer_text(out_.extend(n + (negative ? 2 : 1)), m, n, negative);
             return;
         }
         case OutItem::Kind::real: {

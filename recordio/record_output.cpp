@@ -17,8 +17,11 @@ void RecordOutput::emit() {
     size_ = 0;
 }
 
-void RecordOutput::emit_copies(std::string_view record, std::size_t count) {
-    if (const int error = unit_.write_copies(record, count)) fail_system(op::write, error);
+void RecordOutput::emit_times(std::size_t count) {
+    if (const int error = unit_.write_copies(std::string_view(buffer_.data(), size_), count)) {
+        fail_system(op::write, error);
+    }
+    size_ = 0;
 }
 
 void RecordOutput::finish() {

@@ -29,6 +29,15 @@ public:
         size_ += n;
         return at;
     }
+    // As extend(n), and `block` characters from there may be written (block >= n): a short
+    // piece of text copied as one block of a fixed size, whatever its length, the characters
+    // after its n left to be written over.
+    char* extend_in_block(std::size_t n, std::size_t block) {
+        if (size_ + block + slack > buffer_.size()) grow(size_ + block + slack);
+        char* at = buffer_.data() + size_;
+        size_ += n;
+        return at;
+    }
     void append(std::string_view text) {
         if (text.size() == 1) {
             *extend(1) = text[0];  // a separator: the usual item between counts
@@ -43,8 +52,8 @@ public:
 
     // The record goes to the unit, and a new one begins.
     void emit();
-    // As many records as count, each the text given, go to the unit after the ones emitted.
-    void emit_copies(std::string_view record, std::size_t count);
+    // The record goes to the unit as many times as count, and a new one begins.
+    void emit_times(std::size_t count);
     // Ends the WRITE: its last record goes to the unit, and a console's to the stream at once.
     void finish();
 

@@ -3,8 +3,9 @@
 // The row is written twice, to two in-memory files: as one joined item, which copies whole lines
 // inside a run of one value, and as its items handed over one at a time, which the 80-column
 // rule places item by item. The two files must be the same bytes. An input is its separator's
-// choice (first byte) and then pairs of bytes: a value's choice and how many times it comes
-// (the second byte times 1 to 4 times 64, so that runs span many lines).
+// and lead item's choice (first byte: the row may follow a text item that leaves the line part
+// full) and then pairs of bytes: a value's choice and how many times it comes (the second byte,
+// or above 63 up to 4 times 64 times more, so that runs span many lines).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -47,8 +48,13 @@ std::string written(Statements statements) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static const char* const separators[] = {",", "\t", " ", "", "ab", "abc", ", ", "x"};
-    const std::string_view separator = separators[data[0] % 8];
+    static const std::string long_separators[] = {std::string(39, '-'), std::string(79, '-'), std::string(100, '-')};
+    static const std::string_view separators[] = {",",  "\t", " ", "", "ab", "abc", ", ", "x", long_separators[0],
+                                                  long_separators[1], long_separators[2], "\t\t\t\t\t"};
+    static const std::string long_leads[] = {std::string(40, 'y'), std::string(77, 'y')};
+    static const std::string_view leads[] = {"", "x", long_leads[0], long_leads[1]};  // "": no lead item
+    const std::string_view separator = separators[data[0] % 12];
+    const std::string_view lead = leads[data[0] / 12 % 4];
     static const std::int32_t values[] = {0,  1,   9,     10,       99,         100,       12345, 999999,
                                           -1, -10, -9999, 123456789, 2147483647, std::numeric_limits<std::int32_t>::min()};
     std::vector<std::int32_t> row;
@@ -59,14 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t value = data[i] < 14 * 16 ? values[data[i] % 14] : static_cast<std::int32_t>(data[i]) * 1111;
         row.insert(row.end(), times < most_values - row.size() ? times : most_values - row.size(), value);
     }
+    const auto joined = recordio::joined(std::span<const std::int32_t>(row), separator);
+    const auto items = recordio::each(static_cast<int>(row.size()), [&](int k, auto emit) {
+        if (k > 0) emit(separator);
+        emit(row[static_cast<std::size_t>(k)]);
+    });
     const std::string at_once = written([&] {
-        recordio::write(16, recordio::list_io, recordio::joined(std::span<const std::int32_t>(row), separator));
+        if (lead.empty()) recordio::write(16, recordio::list_io, joined);
+        else recordio::write(16, recordio::list_io, lead, joined);
     });
     const std::string one_by_one = written([&] {
-        recordio::write(16, recordio::list_io, recordio::each(static_cast<int>(row.size()), [&](int k, auto emit) {
-                            if (k > 0) emit(separator);
-                            emit(row[static_cast<std::size_t>(k)]);
-                        }));
+        if (lead.empty()) recordio::write(16, recordio::list_io, items);
+        else recordio::write(16, recordio::list_io, lead, items);
     });
     if (at_once != one_by_one) fuzzmodel::disagree("the joined row is not its items one by one", 1);
     return 0;

@@ -167,6 +167,86 @@ TEST_F(ListWrite, AJoinedRowIsTheSameLinesAsItsItemsOneByOne) {
     }
 }
 
+// Rows of zeros broken by another value, written after a lead text item (or none), as one
+// joined item and as their items one by one. Empty lead: the row begins the statement.
+struct MixedRows {
+    std::string lead;
+    std::string separator;
+    std::vector<std::vector<std::int32_t>> rows;
+};
+
+std::string mixed_rows_written(const MixedRows& m, bool joined_at_once, std::size_t only = SIZE_MAX) {
+    return written_to_file(unit, [&] {
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            if (only != SIZE_MAX && r != only) continue;
+            const std::vector<std::int32_t>& row = m.rows[r];
+            const auto items = recordio::each(static_cast<int>(row.size()), [&](int k, auto emit) {
+                if (k > 0) emit(std::string_view(m.separator));
+                emit(row[static_cast<std::size_t>(k)]);
+            });
+            const auto at_once = joined(std::span<const std::int32_t>(row), std::string_view(m.separator));
+            if (m.lead.empty()) {
+                if (joined_at_once) write(unit, list_io, at_once);
+                else write(unit, list_io, items);
+            } else {
+                if (joined_at_once) write(unit, list_io, std::string_view(m.lead), at_once);
+                else write(unit, list_io, std::string_view(m.lead), items);
+            }
+        }
+    });
+}
+
+TEST_F(ListWrite, RowsOfZerosBrokenByOtherValuesAreTheSameLinesAsTheirItemsOneByOne) {
+    // The other value falls at every column of the first lines: a first run of zeros of every
+    // length up to more than two lines' worth, then either the value
+    // alone, a run of zeros of a length around a line's worth and the value again, or a run of
+    // the value itself of such a length; then zeros to the end, and the value once more at it.
+    // Values of 1 to 10 digits and both signs, the ends of the range; separators of no
+    // character to more than a line; after no lead item, after one that leaves the line's size
+    // at 2, and after one that leaves it at 78.
+    const std::int32_t others[] = {1,         9,          10,  99,      12345,   99999999,
+                                   999999999, 1000000000, -1,  -12,     -100000, std::numeric_limits<std::int32_t>::max(),
+                                   std::numeric_limits<std::int32_t>::min()};
+    const std::string separators[] = {",", "\t", "", "ab", "abcd", std::string(39, '-'), std::string(78, '-'),
+                                      std::string(79, '-'), std::string(100, '-')};
+    const std::string leads[] = {"", "x", std::string(77, 'y')};
+    const std::size_t second_runs[] = {0, 1, 2, 3, 7, 12, 25, 26, 27, 28, 40, 52, 53, 54, 79};
+    for (const std::string& separator : separators) {
+        for (const std::int32_t other : others) {
+            for (const std::string& lead : leads) {
+                MixedRows m{lead, separator, {}};
+                const std::size_t two_lines = 2 * 80 / (2 + separator.size()) + 4;  // of zeros
+                for (std::size_t first = 0; first <= two_lines; ++first) {
+                    for (const std::size_t second : second_runs) {
+                        if (second > two_lines + 26) continue;
+                        std::vector<std::int32_t> broken(first, 0);
+                        broken.push_back(other);
+                        broken.insert(broken.end(), second, 0);
+                        broken.push_back(other);
+                        broken.insert(broken.end(), two_lines / 2, 0);
+                        broken.push_back(other);
+                        m.rows.push_back(std::move(broken));
+                        std::vector<std::int32_t> run(first, 0);
+                        run.insert(run.end(), second + 1, other);
+                        run.insert(run.end(), two_lines / 2, 0);
+                        m.rows.push_back(std::move(run));
+                    }
+                }
+                const std::string one_by_one = mixed_rows_written(m, false);
+                if (mixed_rows_written(m, true) == one_by_one) continue;
+                // Name the first row that differs.
+                for (std::size_t r = 0; r < m.rows.size(); ++r) {
+                    const std::string expected = mixed_rows_written(m, false, r);
+                    const std::string row_at_once = mixed_rows_written(m, true, r);
+                    ASSERT_EQ(row_at_once, expected) << "separator of " << separator.size() << ", lead of "
+                                                     << lead.size() << ", value " << other << ", row " << r;
+                }
+                FAIL() << "the rows differ only when written together";
+            }
+        }
+    }
+}
+
 TEST_F(ListWrite, FiveThousandZerosInLinesOfEighty) {
     // Worked out by hand: " 0" and 26 of ", 0" make 80 columns, and a comma would reach the
     // 81st: the first line holds 27 zeros and ends before a comma. Each line after it begins
