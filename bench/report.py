@@ -90,21 +90,27 @@ class Report:
                           "of its runs); its ratio to the 14 by 14 grid is paired by round. "
                           "Written: the grid file's size over the time the run without pairs takes beyond "
                           "the 14 by 14 run without pairs (so clearing and writing the larger grid). "
-                          "The counting is the same code in both forms; its target is judged on the "
-                          "converter-ready form, since a labelled run of the largest grid spends most of "
-                          "its time writing and the difference of two such times is mostly their spread.")
+                          "In the converter-ready form the difference holds the writing of the lines of "
+                          "mixed counts too, since the grid without pairs is all zeros, written a line at "
+                          "a time; labelled rows are written cell by cell whatever they hold. The "
+                          "counting's target is therefore judged on the labelled form, as what the largest "
+                          "grid adds to the counting at 14 by 14 against what it adds to the floor's, "
+                          "round by round: the same pairs into the same cells, so the memory of the large "
+                          "table costs both alike.")
         for form in ("converter-ready", "labelled"):
             rows = []
             small = self.case("3-%s-%d" % (form, sizes[0]))
             for n in sizes:
                 case = self.case("3-%s-%d" % (form, n))
                 row = ["%d × %d" % (n, n)]
+                added = {}  # by tool: what this grid adds to the counting at the smallest, round by round
                 for tool in ("xybinner", "floor (from_chars)"):
                     f, e = case.job(tool), case.job(tool + WITHOUT_PAIRS)
                     sf, se = small.job(tool), small.job(tool + WITHOUT_PAIRS)
                     counting = [a - b for a, b in zip(f.times, e.times)]
                     base = [a - b for a, b in zip(sf.times, se.times)]
                     flat = spread(c / b for c, b in zip(counting, base))
+                    added[tool] = [c - b for c, b in zip(counting, base)]
                     size = f.output_bytes
                     extra = [a - b for a, b in zip(e.times, se.times)]
                     rates = [size / MIB / x for x in extra if x > 0]
@@ -115,15 +121,22 @@ class Report:
                     # their time writing, so their difference is judged only where it is not lost in
                     # that time's spread (the labelled ratio is shown with its quartiles).
                     if tool == "xybinner" and n == sizes[-1] and n != sizes[0]:
-                        if form == "converter-ready":
-                            self.target("%d × %d %s: counting / counting at %d × %d (at most 1.3)"
-                                        % (n, n, form, sizes[0], sizes[0]),
-                                        ratio_text(flat), flat[0] <= 1.3)
                         if measurable:
                             self.target("%d × %d %s: grid file written at 300 MB/s or more" % (n, n, form),
                                         "%.0f MB/s" % (median(rates) * MIB / 1e6), median(rates) * MIB / 1e6 >= 300)
                 row += ["%.1f MiB" % (case.job("xybinner").output_bytes / MIB), mib(case.job("xybinner").peak_kib)]
                 rows.append(row)
+                if form == "labelled" and n == sizes[-1] and n != sizes[0]:
+                    ours, floors = added["xybinner"], added["floor (from_chars)"]
+                    what = ("%d × %d %s: what the grid adds to the counting at %d × %d, xybinner / floor "
+                            "(at most 1.5; %s and %s)" % (n, n, form, sizes[0], sizes[0],
+                                                           ms(median(ours)), ms(median(floors))))
+                    if all(x > 0 for x in floors):
+                        r = spread(a / b for a, b in zip(ours, floors))
+                        self.target(what, ratio_text(r), r[0] <= 1.5)
+                    else:
+                        self.target(what, "not measured: the floor's addition was not above 0 in every round",
+                                    False)
             self.lines.append("")
             self.lines.append("#### %s" % form)
             self.table(["classes", "xybinner", "counting", "vs 14 × 14", "written", "floor", "counting",
