@@ -68,7 +68,12 @@
   var shown = data.samples.filter(function (_, k) { return k % step === 0; });
 
   // Samples of one age lie in one layer: each after the first gets a marker of its own shape.
-  var symbols = ['circle', 'diamond', 'square', 'cross', 'x', 'circle-open', 'diamond-open', 'square-open'];
+  // plotly draws a 3-D marker as its symbol's glyph cut into triangles, every one drawn twice a
+  // frame (once seen, once for the hover pick), and a software renderer's turn grows with them:
+  // a diamond is 5 triangles, a circle 23, an open circle 51. The first marker of every layer,
+  // the one almost every sample gets, is the diamond; the second a circle, the shape most
+  // unlike it.
+  var symbols = ['diamond', 'circle', 'square', 'cross', 'x', 'diamond-open', 'circle-open', 'square-open'];
   var atZ = {};
   function stackTrace(s) {
     var symbol = symbols[(atZ[s.z] = (atZ[s.z] === undefined ? 0 : atZ[s.z] + 1)) % symbols.length];
