@@ -20,7 +20,8 @@
   var config = {displaylogo: false, responsive: true, plotGlPixelRatio: Math.min(2, Math.max(1, window.devicePixelRatio || 1))};
 
   // Beyond these the 3-D view of a browser without a graphics card (a software renderer) takes
-  // longer than a third of a second to turn: it shows every k-th sample instead.
+  // longer than some 0.3 s to turn (75,600 diamonds: 0.26 s on a busy machine): it shows every
+  // k-th sample instead.
   var MOST_SAMPLES_TURNED = 200;
   var MOST_POINTS_TURNED = 80000;
 
@@ -68,7 +69,13 @@
   var shown = data.samples.filter(function (_, k) { return k % step === 0; });
 
   // Samples of one age lie in one layer: each after the first gets a marker of its own shape.
-  var symbols = ['circle', 'diamond', 'square', 'cross', 'x', 'circle-open', 'diamond-open', 'square-open'];
+  // plotly draws a 3-D marker as its symbol's glyph cut into triangles, and a frame that turns
+  // the stack draws every triangle twice (the view, and the buffer that finds the point under
+  // the mouse): a software renderer's turn grows with them. In Debian's Chromium a diamond is 5
+  // triangles, a square 6, a circle 23, an open circle 51. The first marker of every layer, the
+  // one almost every sample gets, is the diamond; the second the circle, the shape most unlike
+  // it.
+  var symbols = ['diamond', 'circle', 'square', 'cross', 'x', 'diamond-open', 'circle-open', 'square-open'];
   var atZ = {};
   function stackTrace(s) {
     var symbol = symbols[(atZ[s.z] = (atZ[s.z] === undefined ? 0 : atZ[s.z] + 1)) % symbols.length];

@@ -7,8 +7,11 @@ The example pipeline (scripts/pipeline) runs in a temporary folder; stackview th
 view of each species, which Chromium opens with the network off. The page must show no script
 error, ask for nothing but itself, and draw for every sample one trace holding exactly the
 records with F above 0 that this test counts in the point files itself; the screenshot must
-show the drawing. Small hand-made files cover samples of one age, asterisk fields, files that
-are not point files, an existing view, and a disk that fills up while the view is written.
+show the drawing. Small hand-made files cover samples of one age (markers of different shapes),
+asterisk fields, a point's hover label in the 3-D view after a turn and after its sample was
+hidden and shown again (in a browser driven on its DevTools pipe, bench/devtools.py, so that the
+mouse and the frames run on the real clock), files that are not point files, an existing view,
+and a disk that fills up while the view is written.
 Needs Debian's chromium and python3-pil.
 """
 
@@ -23,6 +26,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from PIL import Image
@@ -33,6 +37,8 @@ import browser  # noqa: E402
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "model"))
 from example_run import run_example  # noqa: E402
+sys.path.insert(0, str(ROOT / "bench"))
+import devtools  # noqa: E402  (Chromium driven on its DevTools pipe, on the real clock)
 BUILD = None          # set from the command line
 
 
@@ -69,6 +75,66 @@ def drawn_traces(page):
     traces = [tuple(line.split("\t")) for line in lines]
     assert traces[-1][0] == "grid maps"
     return [(name, int(count)) for name, count in traces[:-1]], int(traces[-1][1])
+
+
+def legend_symbols(dom):
+    """The marker shape (its SVG path) of each trace in the 3-D view's legend, by trace name."""
+    items = re.findall(r'class="legendtext"[^>]*data-unformatted="([^"]*)".*?class="scatterpts"[^>]* d="([^"]*)"',
+                       dom.split('id="grid"')[0])
+    return {html.unescape(name): path for name, path in items}
+
+
+# Run in the page once it has drawn, in a browser on the real clock: turns the camera, rests the
+# mouse on the middle of the 3-D view as a mouse would and waits for plotly's label there; then
+# hides the sample and shows it again, as a click in the legend does, and hovers once more. The
+# value is the lines of each label, or "(no label)".
+HOVER_3D = """
+new Promise(function (resolve) {
+  // plotly draws the scene, and the buffer in which it finds the point under the mouse, in
+  // the frames that follow a change.
+  function frames(n) {
+    return new Promise(function (done) {
+      (function next(k) { if (k === 0) done(); else requestAnimationFrame(function () { next(k - 1); }); })(n);
+    });
+  }
+  function until(test) {
+    return new Promise(function (done) {
+      var start = Date.now();
+      (function poll() {
+        var value = test();
+        if (value || Date.now() - start > 5000) return done(value);
+        setTimeout(poll, 50);
+      })();
+    });
+  }
+  function moveTo(fx, fy) {
+    var box = document.querySelector('#stack canvas').getBoundingClientRect();
+    var x = box.left + fx * box.width, y = box.top + fy * box.height;
+    document.elementFromPoint(x, y).dispatchEvent(new MouseEvent('mousemove', {clientX: x, clientY: y, bubbles: true}));
+  }
+  function label() {
+    var text = document.querySelector('#stack .hovertext text.nums');
+    return text && Array.from(text.querySelectorAll('tspan.line')).map(function (l) { return l.textContent; }).join(' | ');
+  }
+  function hoverMiddle() {
+    return frames(3).then(function () { moveTo(0.5, 0.5); return until(label); })
+      .then(function (text) {
+        labels.push(text || '(no label)');
+        moveTo(0.02, 0.02);
+        return until(function () { return !label(); });
+      });
+  }
+  var labels = [];
+  until(function () { return document.getElementById('drawn').textContent; })
+    .then(function () { return Plotly.relayout('stack', {'scene.camera.eye': {x: 0.3, y: 2.2, z: 1.1}}); })
+    .then(hoverMiddle)
+    .then(function () { return Plotly.restyle('stack', {visible: 'legendonly'}); })
+    .then(function () { return Plotly.restyle('stack', {visible: true}); })
+    .then(hoverMiddle)
+    .catch(function (error) { labels.push('failed: ' + error); })
+    .then(function () { resolve(labels); });
+})
+"""
 
 
 class ViewChecks(unittest.TestCase):
@@ -185,10 +251,42 @@ class HandMadeFiles(ViewChecks):
         self.assertIn("%s line 7 left out: Z is asterisks" % path, result.stderr)
         self.assertEqual(result.stderr.count("left out:"), 3)
         self.assertEqual(result.stdout, "%s: 2 samples, 4 points\n" % view)
-        traces, maps = drawn_traces(self.open_view(view))
+        page = self.open_view(view)
+        traces, maps = drawn_traces(page)
         self.assertEqual(traces, [("ALL #1, 2.500 Ma", 1), ("ALL #2, 2.500 Ma", 3)])
         self.assertEqual(maps, 2)
+        # Told apart: the two samples of one age have markers of different shapes.
+        symbols = legend_symbols(page.dom)
+        self.assertEqual(sorted(symbols), ["ALL #1, 2.500 Ma", "ALL #2, 2.500 Ma"])
+        self.assertNotEqual(symbols["ALL #1, 2.500 Ma"], symbols["ALL #2, 2.500 Ma"])
         self.assertIn("F: specimens in the cell", view.read_text())
+
+    def test_a_point_of_the_3d_view_shows_its_label_after_a_turn_and_a_legend_toggle(self):
+        # One sample of a 2 x 2 grid with F above 0 in one cell: its point is the centre of the
+        # scene, under the middle of the 3-D view however the camera turns about it.
+        path = self.write("ALL_XYZF.txt",
+                          "   0.5,   1.0, -2.500,  0.00",
+                          "   1.5,   1.0, -2.500,  0.00",
+                          "   0.5,   3.0, -2.500,  7.00",
+                          "   1.5,   3.0, -2.500,  0.00")
+        view = self.temp / "view.html"
+        result = stackview("-o", view, path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        chromium = devtools.Browser()
+        try:
+            chromium.open(view.as_uri())
+            for _ in range(600):
+                if chromium.evaluate("location.protocol === 'file:' && document.readyState === 'complete'"):
+                    break
+                time.sleep(0.05)
+            labels = chromium.evaluate(HOVER_3D)
+            errors = chromium.evaluate("document.getElementById('errors').textContent")
+        finally:
+            chromium.close()
+        self.assertEqual(errors, "", "the page reported a script error")
+        # The record of line 3, its Z with plotly's minus sign.
+        label = "ALL (2.500 Ma) | X 0.5, Y 3, Z \u22122.5 | F 7 | ALL_XYZF.txt line 3"
+        self.assertEqual(labels, [label, label])
 
     def test_a_large_stack_is_thinned_in_3d_and_says_so(self):
         # 250 samples of a 2 x 2 grid in one file, each of its own age, F 0 in one cell of three
