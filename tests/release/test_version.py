@@ -104,10 +104,12 @@ class OneVersion(unittest.TestCase):
         changelog = (ROOT / "CHANGELOG.md").read_text()
         entries = re.split(r"^## ", changelog, flags=re.M)[1:]
         self.assertTrue(entries)
-        for entry in entries:
+        for k, entry in enumerate(entries):
             heading = entry.splitlines()[0]
             with self.subTest(heading):
-                self.assertRegex(heading, r"^\[\d+\.\d+\.\d+\] - \d{4}-\d{2}-\d{2}$")
+                # What is not released yet stands first, under [Unreleased], as Keep a Changelog has it.
+                pattern = r"^\[\d+\.\d+\.\d+\] - \d{4}-\d{2}-\d{2}$" if k > 0 else r"^(\[Unreleased\]|\[\d+\.\d+\.\d+\] - \d{4}-\d{2}-\d{2})$"
+                self.assertRegex(heading, pattern)
                 self.assertRegex(" ".join(entry.split()), r"Grid and point files: (byte-identical|not byte-identical)")
 
     def test_the_readme_points_to_the_citation(self):
