@@ -14,6 +14,8 @@ Workloads (made by a seeded generator, kept in the work folder):
   M  xybinner with 10000 by 10000 classes: the memory of the largest grid (one run)
   P  xyprep on a table of 10^6 rows and 100 samples (--big: also 10^7), against a mawk split
      and pandas (bench/prep_workload.py)
+  V  stackview's page in headless Chromium: ready and a turn of the 3-D view, stacks of 100,
+     200 and 2646 samples (bench/view_bench.py, at most 5 rounds), after the other workloads
 Peers: the floors (bench/gridder_floor, bench/converter_floor), numpy (np.loadtxt and
 np.fromstring with np.histogram2d) and awk for workloads 1 and 2.
 
@@ -30,6 +32,7 @@ import argparse
 import datetime
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -83,13 +86,30 @@ def prep_cases(work, build, tools, sizes, big, log):
     return cases
 
 
+def view_results(build, work, rounds):
+    """Workload V: bench/view_bench.py run on its own (it checks every page before timing), its medians read back."""
+    if shutil.which("chromium") is None:
+        log("chromium not found: workload V is left out (scripts/install-deps test installs it)")
+        return []
+    results = work / "view-results.json"
+    results.unlink(missing_ok=True)
+    log("workload V: stackview's pages in Chromium, %d rounds" % rounds)
+    done = subprocess.run([sys.executable, str(Path(__file__).resolve().parent / "view_bench.py"),
+                           "--build", str(build), "--work", str(work / "view"), "--rounds", str(rounds),
+                           "--json", str(results)], stdout=subprocess.DEVNULL)
+    if done.returncode != 0:
+        log("CHECK FAILED: the view's benchmark (bench/view_bench.py) failed")
+        return None
+    return json.loads(results.read_text())
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", type=Path, required=True, help="a Release build folder of the project")
     parser.add_argument("--work", type=Path, help="where the workloads are kept (default: BUILD/bench-work)")
     parser.add_argument("--rounds", type=int, help="timed rounds (default 7; smoke 1)")
     parser.add_argument("--big", action="store_true", help="add the sample of 10^7 pairs to workload 1")
-    parser.add_argument("--only", default="1,2,3,4,5,M,P", help="the workloads to run, e.g. 1,3")
+    parser.add_argument("--only", default="1,2,3,4,5,M,P,V", help="the workloads to run, e.g. 1,3")
     parser.add_argument("--report", type=Path, help="write the Markdown results here as well")
     parser.add_argument("--numpy-python", default="/usr/bin/python3", help="the interpreter for the numpy peers")
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one round: check that all outputs agree")
@@ -133,6 +153,11 @@ def main():
         return 1
     if rounds == 0:
         return 0
+    view = None
+    if "V" in only and not args.smoke:
+        view = view_results(build, work, min(rounds, 5))
+        if view is None:
+            return 1
     # Every round's times, for a closer look than the table gives.
     (work / "results.json").write_text(json.dumps(
         [{"case": c.key, "title": c.title, "jobs": [{"tool": j.tool, "seconds": j.times, "peak_kib": j.peak_kib,
@@ -158,6 +183,8 @@ def main():
     if report.case("2"):
         memory.append(("xybinner, " + report.case("2").title, report.case("2").job("xybinner").peak_kib))
     report.memory(memory, largest.jobs[0] if largest else None)
+    if view is not None:
+        report.view(view)
     text = report.text([report.noise(), "",
                         "Load average at the start of each round: median %.2f, %.2f to %.2f."
                         % (median(loads), min(loads), max(loads)), "",

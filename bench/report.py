@@ -54,6 +54,29 @@ class Report:
             self.lines.append("| " + " | ".join(row) + " |")
         self.lines.append("")
 
+    def view(self, stacks):
+        """Workload V: the medians over the rounds of each stack's ready time, turn and heap."""
+        self.lines.append("### stackview's page in headless Chromium (software WebGL)")
+        self.lines.append("")
+        if not stacks:
+            self.lines.append("Not measured: Chromium was not found.")
+            self.lines.append("")
+            return
+        rows = []
+        for s in stacks:
+            shown = "all" if s["step"] == 1 else "every %dth sample" % s["step"]
+            rows.append(["%d samples of 14 × 27" % s["samples"], "{:,}".format(s["records"]),
+                         "%.1f MB" % (s["page_bytes"] / 1e6), shown, "%.2f s" % s["written"],
+                         "%.2f s (%.2f–%.2f)" % spread(s["ready"]), "%.3f s (%.3f–%.3f)" % spread(s["turn"]),
+                         "%.0f MB" % (median(s["heap"]) / 1e6)])
+            if s["samples"] == 200:
+                ready, turn = median(s["ready"]), median(s["turn"])
+                self.target("stackview, 200 samples of 14 × 27: page ready in at most 5 s", "%.2f s" % ready, ready <= 5)
+                self.target("stackview, 200 samples of 14 × 27: a turn of the 3-D view in at most 0.3 s",
+                            "%.3f s" % turn, turn <= 0.3)
+        self.table(["stack", "records", "page", "3-D view shows", "written", "ready (quartiles)", "turn (quartiles)",
+                    "heap"], rows)
+
     def target(self, what, measured, met):
         self.targets.append("| %s | %s | %s |" % (what, measured, "met" if met else "**not met**"))
 

@@ -2,6 +2,7 @@
 """The benchmark of stackview's page in headless Chromium (SwiftShader): ready time and a turn.
 
 Usage: view_bench.py --build DIR [--work DIR] [--rounds N] [--only 100,200,2646] [--report FILE]
+                     [--json FILE]
 
 Workloads (made by a seeded generator, kept in the work folder): stacks of full 14 x 27 grids
 in one combined point file, of 100, 200 and 2646 samples (the last 10^6 records), some four
@@ -18,6 +19,7 @@ The table gives the medians over the rounds.
 
 import argparse
 import datetime
+import json
 import os
 import random
 import re
@@ -154,6 +156,7 @@ def main():
     parser.add_argument("--only", default=",".join(SIZES), help="the stacks to run, by their samples: 100,200")
     parser.add_argument("--timeout", type=int, default=240, help="seconds a page may take to draw")
     parser.add_argument("--report", type=Path, help="write the Markdown results here as well")
+    parser.add_argument("--json", type=Path, help="write each stack's medians here as JSON (for bench.py)")
     parser.add_argument("--command", default="scripts/bench-view", help=argparse.SUPPRESS)
     args = parser.parse_args()
 
@@ -227,6 +230,12 @@ def main():
     print(text)
     if args.report:
         args.report.write_text(text)
+    if args.json:
+        args.json.write_text(json.dumps([{
+            "samples": case["samples"], "records": case["records"], "page_bytes": case["bytes"],
+            "step": case["step"], "written": case["written"],
+            "ready": [t[0] for t in case["times"]], "turn": [t[1] for t in case["times"]],
+            "heap": [t[2] for t in case["times"]]} for case in cases], indent=1))
     return 0
 
 
