@@ -24,8 +24,6 @@ public:
     std::string finish_hex();
 
 private:
-    void compress(const std::uint8_t* block);
-
     std::array<std::uint32_t, 8> state_ = initial_state;
     std::uint8_t pending_[64] = {};
     std::size_t pending_size_ = 0;

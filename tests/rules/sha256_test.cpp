@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "rules/sha256_blocks.h"
 
 namespace {
 
@@ -45,6 +49,26 @@ const Case cases[] = {
 
 TEST(Sha256, DigestOfEachMessage) {
     for (const Case& c : cases) EXPECT_EQ(sha256_hex(c.bytes), c.digest) << c.what;
+}
+
+// The digests above are the ones of whichever way this processor compresses; the other way is
+// held against it here, on random runs of 1 to 40 blocks from random states.
+TEST(Sha256, TheProcessorsInstructionsCompressAsThePortableCode) {
+    namespace blocks = rules::sha256_blocks;
+    std::mt19937_64 rng(20270102);
+    std::vector<std::uint8_t> bytes(64 * 40);
+    blocks::State probe{};
+    if (!blocks::compress_by_instructions(probe, bytes.data(), 1)) GTEST_SKIP() << "no SHA instructions here";
+    for (int trial = 0; trial < 2000; ++trial) {
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
+        blocks::State portable;
+        for (std::uint32_t& word : portable) word = static_cast<std::uint32_t>(rng());
+        blocks::State by_instructions = portable;
+        const std::size_t count = 1 + rng() % 40;
+        blocks::compress_portable(portable, bytes.data(), count);
+        ASSERT_TRUE(blocks::compress_by_instructions(by_instructions, bytes.data(), count));
+        ASSERT_EQ(by_instructions, portable) << count << " blocks, trial " << trial;
+    }
 }
 
 TEST(Sha256, TheSameDigestWhateverThePieces) {
