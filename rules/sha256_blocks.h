@@ -10,7 +10,7 @@ namespace rules::sha256_blocks {
 using State = std::array<std::uint32_t, 8>;
 
 // The blocks compressed into the state, by the processor's SHA instructions where it has them
-// (x86-64 with the SHA extensions, SSSE3 and SSE4.1: about seven times as fast), else portably.
+// (x86-64 with the SHA extensions, SSSE3 and SSE4.1: about six times as fast), else portably.
 void compress(State& state, const std::uint8_t* blocks, std::size_t count);
 
 // Each way on its own, for the tests that hold one against the other.
