@@ -1,6 +1,9 @@
 // Rows split and their chosen cells copied on a reading thread, handed over in a few recycled batches.
 #include "row_read_ahead.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -27,21 +30,53 @@ RowReadAhead::~RowReadAhead() {
     thread_.join();
 }
 
+namespace {
+
+// A cell's bytes copied without a call: a table's cells are mostly a few bytes, which a call of
+// memcpy (or a string's append) costs several times over. Reads and writes only the n bytes.
+void copy_cell(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+}  // namespace
+
 void RowReadAhead::fill(RowBatch& batch) {
-    batch.bytes.clear();
+    // The batch's bytes keep their size from batch to batch (only the first `used` of them are
+    // its cells), so that they are not set again for every row.
+    std::size_t used = 0;
     batch.rows.clear();
     try {
         bool more = true;
-        while (batch.rows.size() < batch_rows && batch.bytes.size() < batch_bytes && (more = reader_.next(row_))) {
+        while (batch.rows.size() < batch_rows && used < batch_bytes && (more = reader_.next(row_))) {
             ReadRow& r = batch.rows.emplace_back();
             r.line = row_.line;
             r.fields = row_.fields.size();
             if (r.fields < needed_) continue;
+            std::size_t row_bytes = 0;
+            for (const std::size_t k : cells_) row_bytes += row_.fields[k].size();
+            if (batch.bytes.size() < used + row_bytes) batch.bytes.resize(std::max(used + row_bytes, 2 * batch.bytes.size()));
             for (std::size_t k = 0; k < cells_.size(); ++k) {
                 const std::string_view cell = row_.fields[cells_[k]];
-                r.at[k] = static_cast<std::uint32_t>(batch.bytes.size());
+                r.at[k] = static_cast<std::uint32_t>(used);
                 r.size[k] = static_cast<std::uint32_t>(cell.size());
-                batch.bytes.append(cell);
+                copy_cell(batch.bytes.data() + used, cell.data(), cell.size());
+                used += cell.size();
             }
         }
         batch.last = !more;

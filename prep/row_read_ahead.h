@@ -28,7 +28,7 @@ struct ReadRow {
 };
 
 struct RowBatch {
-    std::string bytes;
+    std::string bytes;  // the rows' cells, one after another (and room after them)
     std::vector<ReadRow> rows;
     bool last = false;    // no batch follows; error says whether the table was read to its end
     std::string error;
