@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long n = 0;
     bool finished = false;  // the READs reached the end within most_reads
     // What each pass sees, in order: the bits of each pair and the status of each READ.
-    std::vector<std::uint64_t> seen, seen_within;
+    std::vector<std::uint64_t> seen;
     auto note = [](std::vector<std::uint64_t>& to, float a, float b) {
         to.push_back(std::uint64_t{std::bit_cast<std::uint32_t>(a)} << 32 | std::bit_cast<std::uint32_t>(b));
     };
@@ -206,35 +206,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    // The bulk path for a callback that runs no statement, which passes a run's lines in one
-    // step: the same pairs, and every READ after it stops gives the same status and lines.
-    if (finished) {
+    // The bulk paths for a callback that runs no statement, which pass a run's lines in one
+    // step, until the end: the same pairs, and every READ after a run gives the same status and
+    // lines. bulk(unit, x, y, seen) reads a run of lines into seen.
+    auto until_end = [&](int unit, auto bulk) {
+        std::vector<std::uint64_t> seen_here;
         float a = std::bit_cast<float>(unchanged), b = a;
-        auto each_within = [&] { note(seen_within, a, b); };
         for (long reads = 0; reads < most_reads; ++reads) {
-            recordio::detail::read_plain_pairs_within(17, a, b, each_within);
-            const bool ends = recordio::detail::list_input_ends(17);
-            const IoStatus status = recordio::read_status(17, recordio::list_io, a, b);
-            note(seen_within, a, b);
-            note_status(seen_within, status);
+            bulk(unit, a, b, seen_here);
+            const bool ends = recordio::detail::list_input_ends(unit);
+            const IoStatus status = recordio::read_status(unit, recordio::list_io, a, b);
+            note(seen_here, a, b);
+            note_status(seen_here, status);
             if (ends || status.kind == IoStatus::Kind::end_of_file) break;
         }
-        if (seen_within != seen) fuzzmodel::disagree("the bulk path without statements", static_cast<long>(seen_within.size()));
-
-        // The same handing each line's values over, as typed on the commonest lines: the pairs
-        // are their floats, and a value as typed falls in the class of its float on every grid.
-        std::vector<std::uint64_t> seen_typed;
-        float c = std::bit_cast<float>(unchanged), d = c;
-        auto each_typed = [&](auto p, auto q) { note(seen_typed, typed_float(p), typed_float(q)); };
-        for (long reads = 0; reads < most_reads; ++reads) {
-            recordio::detail::read_typed_pairs_within(18, c, d, each_typed);
-            const bool ends = recordio::detail::list_input_ends(18);
-            const IoStatus status = recordio::read_status(18, recordio::list_io, c, d);
-            note(seen_typed, c, d);
-            note_status(seen_typed, status);
-            if (ends || status.kind == IoStatus::Kind::end_of_file) break;
-        }
-        if (seen_typed != seen) fuzzmodel::disagree("the bulk path with values as typed", static_cast<long>(seen_typed.size()));
+        return seen_here;
+    };
+    if (finished) {
+        const auto within = until_end(17, [&](int unit, float& a, float& b, std::vector<std::uint64_t>& to) {
+            auto each_within = [&] { note(to, a, b); };
+            recordio::detail::read_plain_pairs_within(unit, a, b, each_within);
+        });
+        if (within != seen) fuzzmodel::disagree("the bulk path without statements", static_cast<long>(within.size()));
+        // Each line's values handed over, as typed on the commonest lines: the pairs are their
+        // floats, and a value as typed falls in the class of its float on every grid.
+        const auto typed = until_end(18, [&](int unit, float& a, float& b, std::vector<std::uint64_t>& to) {
+            auto each_typed = [&](auto p, auto q) { note(to, typed_float(p), typed_float(q)); };
+            recordio::detail::read_typed_pairs_within(unit, a, b, each_typed);
+        });
+        if (typed != seen) fuzzmodel::disagree("the bulk path with values as typed", static_cast<long>(typed.size()));
     }
     return 0;
 }
