@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The benchmark of xybinner and cubestacker4 against floors and peers, run by scripts/bench.
+"""The benchmark of the kit's programs and tools against floors and peers, run by scripts/bench.
 
 Usage: bench.py --build DIR [--work DIR] [--rounds N] [--big] [--only 1,2,3,4,5,M]
                 [--report FILE] [--numpy-python PYTHON] [--smoke]
