@@ -70,7 +70,11 @@ void RowReadAhead::fill(RowBatch& batch) {
             if (r.fields < needed_) continue;
             std::size_t row_bytes = 0;
             for (const std::size_t k : cells_) row_bytes += row_.fields[k].size();
-            if (batch.bytes.size() < used + row_bytes) batch.bytes.resize(std::max(used + row_bytes, 2 * batch.bytes.size()));
+            if (batch.bytes.size() < used + row_bytes) {
+                // Doubled, as an append would, but never past twice the batch's bound unless one
+                // row needs it: a batch holds at most batch_bytes and one more row.
+                batch.bytes.resize(std::max(used + row_bytes, std::min(2 * batch.bytes.size(), 2 * batch_bytes)));
+            }
             for (std::size_t k = 0; k < cells_.size(); ++k) {
                 const std::string_view cell = row_.fields[cells_[k]];
                 r.at[k] = static_cast<std::uint32_t>(used);
