@@ -333,16 +333,26 @@ def read_log(path):
     return events
 
 
-def logged_run(build, program, files, answers):
+def logged_run(build, program, files, answers, **options):
     """A good run with the fault library only watching: its result and the calls it made."""
     folder = Folder(files)
     log = folder.path / ".run-log"
     try:
-        result = Run(build, program, folder, answers, fault={"log": log}).wait()
+        result = Run(build, program, folder, answers, fault={"log": log}, **options).wait()
         events = read_log(log)
     finally:
         folder.remove()
     return result, events
+
+
+def writes_of(events, name):
+    """How many writes of the named file a run handed the system."""
+    return sum(1 for event in events if event.call == "write" and event.name == name)
+
+
+# The words a tool's report gives each ending signal.
+SIGNAL_NAMES = {signal.SIGINT: "an interrupt (SIGINT)", signal.SIGTERM: "a termination (SIGTERM)",
+                signal.SIGHUP: "a hang-up (SIGHUP)"}
 
 
 class Gate:

@@ -23,8 +23,7 @@ POINTS = {"ALL_XYZFn.txt": "".join(RECORD_LINES).encode()}
 VIEW = "view.html"
 PARTIAL = VIEW + ".partial-1"
 ARGUMENTS = ("-o", VIEW, "ALL_XYZFn.txt")
-SIGNAL_NAMES = {signal.SIGINT: "an interrupt (SIGINT)", signal.SIGTERM: "a termination (SIGTERM)",
-                signal.SIGHUP: "a hang-up (SIGHUP)"}
+SIGNAL_NAMES = harness.SIGNAL_NAMES
 
 
 def removed(reason):
@@ -46,15 +45,9 @@ class FailingWrites(unittest.TestCase):
 
     def writes_of_the_view(self):
         """How many writes a good run hands the system for the view (the library only watching)."""
-        folder = harness.Folder(POINTS)
-        try:
-            log = folder.path / ".run-log"
-            result = harness.Run(BUILD, "stackview", folder, fault={"log": log}, type_answers=False,
-                                 arguments=ARGUMENTS).wait()
-            self.assertEqual(result.status, "exit 0", result.stderr)
-            return sum(1 for event in harness.read_log(log) if event.call == "write" and event.name == PARTIAL)
-        finally:
-            folder.remove()
+        result, events = harness.logged_run(BUILD, "stackview", POINTS, b"", type_answers=False, arguments=ARGUMENTS)
+        self.assertEqual(result.status, "exit 0", result.stderr)
+        return harness.writes_of(events, PARTIAL)
 
     def test_a_write_that_fails_leaves_no_file(self):
         last = self.writes_of_the_view()

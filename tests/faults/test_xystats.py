@@ -23,8 +23,7 @@ FILES["list.txt"] = "".join(stem + ".txt\n" for stem in STEMS).encode()
 STATS = "stats.csv"
 PARTIAL = STATS + ".partial-1"
 ARGUMENTS = ("list.txt", "-o", STATS)
-SIGNAL_NAMES = {signal.SIGINT: "an interrupt (SIGINT)", signal.SIGTERM: "a termination (SIGTERM)",
-                signal.SIGHUP: "a hang-up (SIGHUP)"}
+SIGNAL_NAMES = harness.SIGNAL_NAMES
 
 
 def removed(reason):
@@ -48,15 +47,9 @@ class FailingWrites(unittest.TestCase):
         self.assertTrue(result.stdout.endswith(b"stats.csv: %d samples\n" % SAMPLES))
 
     def writes_of_the_file(self):
-        folder = harness.Folder(FILES)
-        try:
-            log = folder.path / ".run-log"
-            result = harness.Run(BUILD, "xystats", folder, fault={"log": log}, type_answers=False,
-                                 arguments=ARGUMENTS).wait()
-            self.assertEqual(result.status, "exit 0", result.stderr)
-            return sum(1 for event in harness.read_log(log) if event.call == "write" and event.name == PARTIAL)
-        finally:
-            folder.remove()
+        result, events = harness.logged_run(BUILD, "xystats", FILES, b"", type_answers=False, arguments=ARGUMENTS)
+        self.assertEqual(result.status, "exit 0", result.stderr)
+        return harness.writes_of(events, PARTIAL)
 
     def test_a_write_that_fails_leaves_no_file(self):
         last = self.writes_of_the_file()
