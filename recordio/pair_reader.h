@@ -147,22 +147,12 @@ void read_pairs_until_end(int unit, float& x, float& y, Each&& each) {
 struct RunsNoStatement {};
 inline constexpr RunsNoStatement runs_no_statement{};
 
-// The same for an each() that runs no statement, which then runs inside the READ of its line on
-// either path: a run of plain lines costs the unit's bookkeeping once. A statement in each() is
-// refused ("recursive I/O"); the unit, its line count and the pairs are as with the loop above.
-template <class Each>
-void read_pairs_until_end(int unit, float& x, float& y, RunsNoStatement, Each&& each) {
-    for (;;) {
-        detail::read_plain_pairs_within(unit, x, y, each);
-        if (detail::list_input_ends(unit) || !read_or_end(unit, list_io, x, y)) return;
-        const detail::StatementScope scope(unit, Statement::read, nullptr);  // as on the bulk path
-        each();
-    }
-}
-
-// The same for an each(a, b) that runs no statement and takes each line's two values: those of
-// the commonest line as typed (TypedDecimal), of every other line as floats, so that a program
-// that can use a value as typed need not wait for its float. x and y end as with the loop.
+// The same for an each(a, b) that runs no statement, which then runs inside the READ of its line
+// on either path (a run of plain lines costs the unit's bookkeeping once; a statement in it is
+// refused, "recursive I/O"), and takes each line's two values: those of the commonest line as
+// typed (TypedDecimal), of every other line as floats, so that a program that can use a value
+// as typed need not wait for its float. The unit, its line count, and x and y at the end are as
+// with the loop above.
 template <class Each>
 void read_typed_pairs_until_end(int unit, float& x, float& y, Each&& each) {
     for (;;) {
@@ -171,6 +161,17 @@ void read_typed_pairs_until_end(int unit, float& x, float& y, Each&& each) {
         const detail::StatementScope scope(unit, Statement::read, nullptr);
         each(x, y);
     }
+}
+
+// The same for an each() without arguments that runs no statement: x and y hold each line's
+// pair when it runs, as with the first loop.
+template <class Each>
+void read_pairs_until_end(int unit, float& x, float& y, RunsNoStatement, Each&& each) {
+    read_typed_pairs_until_end(unit, x, y, [&](auto a, auto b) {
+        x = float_of(a);
+        y = float_of(b);
+        each();
+    });
 }
 
 }  // namespace recordio
