@@ -31,7 +31,6 @@ public:
     // often found from the digits without the float.
     void count(recordio::TypedDecimal x, recordio::TypedDecimal y);
 
-
     float dx() const { return dx_; }
     float dy() const { return dy_; }
     std::int32_t nx() const { return nx_; }
