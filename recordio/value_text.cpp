@@ -10,22 +10,25 @@ namespace recordio {
 namespace {
 
 // The commonest text, digits with at most one point and at most 15 digits in all ("39.6"), at
-// once, by the scan's own digit reading: its value m / 10^k is what the scan would make of it,
-// rounded as to_float() rounds it.
+// once: its value m / 10^k is what the scan would make of it, rounded as to_float() rounds it.
+// A loop of its own: the scan's scan_digits, made for long runs of digits, took 18 more
+// instructions a value on a table's short cells (xyprep's survey 4.5 % slower).
 std::optional<float> plain_decimal(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
     std::uint64_t m = 0;
-    const char* q = scan_digits(p, end, m);
-    int fraction_digits = 0;
-    const bool point = q < end && *q == '.';
-    if (point) {
-        const char* fraction = q + 1;
-        q = scan_digits(fraction, end, m);
-        fraction_digits = static_cast<int>(q - fraction);
+    int digits = 0, fraction_digits = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (static_cast<unsigned>(c - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            fraction_digits += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
     }
-    const std::ptrdiff_t digits = q - p - (point ? 1 : 0);
-    if (q != end || digits == 0 || digits > 15) return std::nullopt;
+    if (digits == 0 || digits > 15) return std::nullopt;
     return NumberScanner::fraction_float(m, fraction_digits);
 }
 
